@@ -1,0 +1,12 @@
+# Shared compile settings for every target of the project.
+add_library(cowbell_options INTERFACE)
+target_compile_options(cowbell_options INTERFACE -Wall -Wextra -Werror)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports false positives on std::variant/optional in optimised builds.
+  target_compile_options(cowbell_options INTERFACE -Wno-maybe-uninitialized)
+endif()
+if(COWBELL_SANITIZE)
+  target_compile_options(cowbell_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(cowbell_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,66 @@
+#pragma once
+// Liveness and checked handles. Anything that can be destroyed while others
+// still refer to it (nodes, components) carries a shared state flag; a Handle
+// reads null as soon as its target is destroyed, even before the deferred
+// destruction actually frees it.
+
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+
+namespace eng {
+
+class Object {
+public:
+    enum State : std::uint8_t { kAlive = 0, kDestroying = 1, kFreed = 2 };
+
+    Object() : state_(std::make_shared<std::uint8_t>(kAlive)) {}
+    Object(const Object&) : Object() {}
+    Object& operator=(const Object&) { return *this; }
+    virtual ~Object() { *state_ = kFreed; }
+
+    bool IsAlive() const { return *state_ == kAlive; }
+    const std::shared_ptr<std::uint8_t>& StateFlag() const { return state_; }
+
+protected:
+    void MarkDestroying() {
+        if (*state_ == kAlive) *state_ = kDestroying;
+    }
+
+private:
+    std::shared_ptr<std::uint8_t> state_;
+};
+
+template <class T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(T* target) {
+        if (target) {
+            ptr_ = target;
+            state_ = target->StateFlag();
+        }
+    }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
+
+    T* Get() const { return (state_ && *state_ == Object::kAlive) ? ptr_ : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Handle& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+    // The raw address this handle was made from, alive or not (identity only).
+    const T* Address() const { return ptr_; }
+    void Reset() {
+        ptr_ = nullptr;
+        state_.reset();
+    }
+
+private:
+    T* ptr_ = nullptr;
+    std::shared_ptr<std::uint8_t> state_;
+};
+
+}  // namespace eng

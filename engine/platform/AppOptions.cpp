@@ -1,0 +1,86 @@
+#include "engine/platform/AppOptions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <unistd.h>
+
+namespace eng {
+namespace {
+
+bool ParseDouble(std::string_view s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ParseSize(std::string_view s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string_view::npos) return false;
+    auto a = std::from_chars(s.data(), s.data() + x, w);
+    auto b = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return a.ec == std::errc() && a.ptr == s.data() + x && b.ec == std::errc() &&
+           b.ptr == s.data() + s.size() && w >= 100 && h >= 100 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& o) {
+    for (int i = 0; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string& v) -> std::optional<std::string> {
+            if (i + 1 >= argc) return "missing value for " + std::string(a);
+            v = argv[++i];
+            return std::nullopt;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--seconds" || a == "--after") {
+            if (auto e = value(v)) return e;
+            double d;
+            if (!ParseDouble(v, d) || d < 0) return "bad value for " + std::string(a) + ": " + v;
+            (a == "--seconds" ? o.seconds : o.after) = d;
+        } else if (a == "--data-dir") {
+            if (auto e = value(o.dataDir)) return e;
+            if (o.dataDir.empty()) return "empty value for --data-dir";
+        } else if (a == "--size") {
+            if (auto e = value(v)) return e;
+            if (!ParseSize(v, o.width, o.height)) return "bad value for --size (want WxH): " + v;
+        } else if (a == "--screenshot") {
+            if (auto e = value(o.screenshot)) return e;
+        } else if (a == "--script") {
+            if (auto e = value(o.script)) return e;
+        } else if (a == "--ads") {
+            if (auto e = value(o.ads)) return e;
+            if (o.ads != "never" && o.ads != "always" && o.ads != "flaky")
+                return "bad value for --ads (never, always or flaky): " + o.ads;
+        } else {
+            return "unknown option " + std::string(a);
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ResolveDataDir(const std::string& flag) {
+    if (!flag.empty()) return flag;
+    if (const char* d = std::getenv("COWBELL_DATA_DIR"); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/cowbell";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/cowbell";
+    return "cowbell-data";
+}
+
+std::optional<std::string> PrepareDataDir(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) return "data folder " + dir + " cannot be created";
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return "data folder " + dir + " is not writable";
+    return std::nullopt;
+}
+
+}  // namespace eng

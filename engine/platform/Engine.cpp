@@ -1,0 +1,86 @@
+#include "engine/platform/Engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : previous_(g_current), time_(std::move(config.clock), std::move(config.wall)), routines_(time_) {
+    g_current = this;
+}
+
+Engine::~Engine() {
+    // Scenes first: components may still call into services while being destroyed.
+    scenes_.active().Clear();
+    scenes_.persistent().Clear();
+    FlushDestroyed();
+    routines_.StopEverything();
+    systems_.clear();
+    while (!serviceOrder_.empty()) {
+        auto svc = serviceOrder_.back();
+        serviceOrder_.pop_back();
+        for (auto it = services_.begin(); it != services_.end(); ++it)
+            if (it->second == svc) {
+                services_.erase(it);
+                break;
+            }
+        svc.reset();
+    }
+    g_current = previous_;
+}
+
+Engine& Engine::Get() {
+    if (!g_current) {
+        std::fputs("cowbell: engine used before it was created\n", stderr);
+        std::abort();
+    }
+    return *g_current;
+}
+
+Engine* Engine::TryGet() { return g_current; }
+
+int Engine::AddSystem(Phase phase, std::function<void()> step) {
+    systems_.push_back({nextSystem_, phase, std::move(step)});
+    return nextSystem_++;
+}
+
+void Engine::RemoveSystem(int id) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                  [&](const System& s) { return s.id == id; }),
+                   systems_.end());
+}
+
+void Engine::RunPhase(Phase phase) {
+    // Copy: a system may add or remove systems.
+    auto snapshot = systems_;
+    for (auto& s : snapshot)
+        if (s.phase == phase) s.step();
+}
+
+void Engine::Frame() {
+    time_.BeginFrame();
+    RunPhase(Phase::Input);
+    scenes_.RunUpdate();
+    scenes_.StepAsyncLoads();
+    routines_.Step();
+    RunPhase(Phase::Tweens);
+    scenes_.RunLateUpdate();
+    RunPhase(Phase::Commit);
+    RunPhase(Phase::Render);
+    FlushDestroyed();
+}
+
+void Engine::SendFocus(bool focus) {
+    scenes_.Broadcast([focus](Component& c) { c.OnApplicationFocus(focus); });
+}
+
+void Engine::SendQuit() {
+    scenes_.Broadcast([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace eng

@@ -1,0 +1,105 @@
+#pragma once
+// Scenes hold root nodes. The SceneManager keeps the active scene plus a
+// persistent scene for nodes that survive scene loads; the persistent scene
+// updates first, so the start-up object stays the first root of the frame.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    Node* CreateRoot(std::string name);
+    Node* AddRoot(std::unique_ptr<Node> node);
+    const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+    // Destroys every root now (callbacks included).
+    void Clear();
+
+    void RunUpdate();
+    void RunLateUpdate();
+    void Broadcast(const std::function<void(Component&)>& fn);
+
+private:
+    friend class Node;
+    friend class SceneManager;
+    friend void DestroyNow(Node*);
+    static void Walk(Node& n, bool late);
+    std::unique_ptr<Node> TakeRoot(Node* node);
+    void InsertRoot(std::unique_ptr<Node> node, int index);
+    std::string name_;
+    std::vector<std::unique_ptr<Node>> roots_;
+};
+
+// Progress of a scene load across frames; progress() reaches 1 when done.
+class AsyncOperation {
+public:
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+
+private:
+    friend class SceneManager;
+    std::string scene_;
+    int framesLeft_ = 0;
+    int totalFrames_ = 0;
+    float progress_ = 0.0f;
+    bool done_ = false;
+};
+
+class SceneManager {
+public:
+    using Builder = std::function<void(Scene&)>;
+
+    SceneManager();
+    ~SceneManager();
+
+    // A loadable scene is a builder that fills a fresh Scene.
+    void RegisterScene(const std::string& name, Builder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+    Scene& active() { return *active_; }
+    Scene& persistent() { return *persistent_; }
+    // Replaces the active scene now. False (and nothing changes) when unknown.
+    bool LoadScene(const std::string& name);
+    // Loads over a few frames; the replacement happens when progress reaches 1.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    void StepAsyncLoads();
+
+    // Moves a root node into the persistent scene.
+    void DontDestroyOnLoad(Node* node);
+
+    // Frame phases over all scenes (persistent first).
+    void RunUpdate();
+    void RunLateUpdate();
+    void Broadcast(const std::function<void(Component&)>& fn);
+
+    template <class T>
+    T* FindFirstObjectOfType() const {
+        for (Scene* s : {persistent_.get(), active_.get()})
+            for (auto& r : s->roots())
+                if (r->IsAlive() && r->activeInHierarchy())
+                    if (T* t = r->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    Node* FindRoot(std::string_view name) const;
+
+private:
+    std::map<std::string, Builder> builders_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<Scene> active_;
+    std::vector<std::shared_ptr<AsyncOperation>> pending_;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+#include "engine/platform/Engine.h"
+
+namespace eng {
+
+TimeState::TimeState(std::shared_ptr<Clock> clock, std::shared_ptr<WallClock> wall)
+    : clock_(std::move(clock)), wall_(std::move(wall)) {
+    if (!clock_) clock_ = std::make_shared<SteadyClock>();
+    if (!wall_) wall_ = std::make_shared<SystemWallClock>();
+    start_ = last_ = clock_->Now();
+}
+
+void TimeState::BeginFrame() {
+    const double now = clock_->Now();
+    double raw = now - last_;
+    last_ = now;
+    unscaledDeltaTime = static_cast<float>(std::clamp(raw, 0.0, double(kMaximumDeltaTime)));
+    deltaTime = unscaledDeltaTime * timeScale;
+    time += deltaTime;
+    unscaledTime += unscaledDeltaTime;
+    ++frameCount;
+}
+
+namespace {
+TimeState& T() { return Engine::Get().time(); }
+}  // namespace
+
+float Time::deltaTime() { return T().deltaTime; }
+float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float Time::time() { return static_cast<float>(T().time); }
+double Time::timeAsDouble() { return T().time; }
+float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
+float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup()); }
+float Time::timeScale() { return T().timeScale; }
+void Time::SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
+long Time::frameCount() { return T().frameCount; }
+WallClock& Time::wallClock() { return T().wallClock(); }
+
+}  // namespace eng

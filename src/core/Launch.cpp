@@ -1,0 +1,44 @@
+#include "core/Launch.h"
+
+#include <clocale>
+#include <locale>
+
+#include "core/CoDelegator.h"
+#include "core/GameStateMgr.h"
+#include "core/Send.h"
+#include "engine/platform/Screen.h"
+
+void Launch::Awake() {
+    eng::Log::Info(" Launch Awake Begin......");
+    eng::Log::Info(" KestovFrameWork Version:0.3.1");
+    // Numbers are written and read the same way whatever the device language.
+    std::setlocale(LC_ALL, "C");
+    std::locale::global(std::locale::classic());
+    eng::Screen::sleepTimeout = eng::Screen::kNeverSleep;
+    eng::QualitySettings::vSyncCount = 1;
+    node()->GetOrAddComponent<CoDelegator>();
+    eng::Engine::Get().scenes().DontDestroyOnLoad(node());
+}
+
+void Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    InitLogic();
+}
+
+void Launch::InitLogic() { GameStateMgr::Instance().SwitchState(GameState::Main); }
+
+void Launch::Update() {}
+
+void Launch::OnApplicationFocus(bool focus) {
+    if (!focus) SaveData();
+}
+
+void Launch::OnApplicationQuit() { SaveData(); }
+
+void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+
+void RegisterGameScenes(eng::Engine& engine) {
+    engine.scenes().RegisterScene("Main", [](eng::Scene& scene) {
+        scene.CreateRoot("Launch")->AddComponent<Launch>();
+    });
+}

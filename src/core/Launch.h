@@ -1,0 +1,24 @@
+#pragma once
+// The start-up component: the only entry into the game's logic and its
+// single per-frame driver. Lives on the first root of the first scene.
+
+#include "core/Singleton.h"
+
+class Launch : public SingletonMonoBehavior<Launch> {
+    ENG_COMPONENT(Launch)
+
+    void InitClient();
+    void InitLogic();
+    void SaveData();
+
+protected:
+    // Replaces the duplicate check of component singletons.
+    void Awake() override;
+    void Start() override { InitClient(); }
+    void Update() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
+};
+
+// Registers the game's scene ("Main": one root holding Launch).
+void RegisterGameScenes(eng::Engine& engine);
