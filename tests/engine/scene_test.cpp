@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Engine.h"
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+
+class Probe : public eng::Component {
+    ENG_COMPONENT(Probe)
+    std::string tag = "p";
+    int updates = 0;
+    eng::Handle<eng::Node> buddy;
+
+protected:
+    void Say(const char* what) {
+        if (g_events) g_events->push_back(tag + "." + what);
+    }
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override {
+        ++updates;
+        Say("Update");
+    }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+    void OnCloned(const CloneMap& map) override { Remap(buddy, map); }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    void Frame() {
+        clock->Advance(1.0 / 60);
+        engine.Frame();
+    }
+    std::vector<std::string> events;
+    std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine{{clock, nullptr}};
+    eng::Scene& scene = engine.scenes().active();
+};
+
+TEST_F(SceneTest, LifecycleRunsInOrderAndOnlyInLoadedScenes) {
+    // A detached tree (a template) never wakes.
+    auto detached = std::make_unique<eng::Node>("template");
+    detached->AddComponent<Probe>()->tag = "t";
+    EXPECT_TRUE(events.empty());
+
+    eng::Node* n = scene.CreateRoot("n");
+    n->AddComponent<Probe>();
+    Frame();
+    Frame();
+    n->SetActive(false);
+    n->SetActive(true);
+    eng::Destroy(n);
+    EXPECT_EQ(events.back(), "p.OnEnable");  // destruction waits for the end of the frame
+    Frame();
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
+                          "p.Update", "p.LateUpdate", "p.OnDisable", "p.OnEnable",
+                          "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(scene.rootCount(), 0);
+}
+
+TEST_F(SceneTest, InactiveParentHoldsBackChildrenUntilActivated) {
+    eng::Node* parent = scene.CreateRoot("parent");
+    parent->SetActive(false);
+    eng::Node* child = parent->AddChild("child");
+    auto* p = child->AddComponent<Probe>();
+    Frame();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    Frame();
+    EXPECT_EQ(p->updates, 1);
+    EXPECT_EQ(events.front(), "p.Awake");
+}
+
+TEST_F(SceneTest, HandlesReadNullAtOnceAfterDestroy) {
+    eng::Node* root = scene.CreateRoot("root");
+    eng::Node* child = root->AddChild("child");
+    auto* probe = child->AddComponent<Probe>();
+    eng::Handle<eng::Node> hn(child);
+    eng::Handle<Probe> hp(probe);
+    eng::Destroy(root);
+    EXPECT_FALSE(hn);
+    EXPECT_FALSE(hp);
+    Frame();  // no Update for a node marked for destruction
+    EXPECT_EQ(std::count(events.begin(), events.end(), "p.Update"), 0);
+    EXPECT_EQ(events.back(), "p.OnDestroy");
+}
+
+TEST_F(SceneTest, FindByPathAndRecursion) {
+    eng::Node* root = scene.CreateRoot("Root");
+    eng::Node* close = root->AddChild("BG")->AddChild("btnClose");
+    EXPECT_EQ(root->Find("BG/btnClose"), close);
+    EXPECT_EQ(root->Find("BG/missing"), nullptr);
+    EXPECT_EQ(root->FindByRecursion("btnClose"), close);
+    EXPECT_EQ(close->Path(), "Root/BG/btnClose");
+}
+
+TEST_F(SceneTest, CloneCopiesStateAndFollowsHandlesIntoTheCopy) {
+    eng::Node* root = scene.CreateRoot("orig");
+    eng::Node* inner = root->AddChild("inner");
+    inner->SetLocalPosition({1, 2, 3});
+    auto* p = root->AddComponent<Probe>();
+    p->tag = "copyme";
+    p->buddy = inner;
+    auto copy = root->Clone();
+    auto* cp = copy->GetComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->tag, "copyme");
+    EXPECT_EQ(cp->buddy.Get(), copy->Find("inner"));
+    EXPECT_EQ(copy->Find("inner")->localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_FALSE(cp->awoken());
+}
+
+TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
+    eng::Node* a = scene.CreateRoot("a");
+    a->SetLocalPosition({10, 0, 0});
+    a->SetLocalEulerAngles({0, 90, 0});
+    eng::Node* b = scene.CreateRoot("b");
+    b->SetLocalPosition({0, 0, 5});
+    b->SetParent(a, true);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(b->position(), glm::vec3(0, 0, 5), 1e-4f)));
+    // Yaw 90 turns forward (+z) to +x in this left-handed, y-up space.
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a->forward(), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
+TEST(EulerTest, RoundTripsThroughQuaternions) {
+    const glm::vec3 cases[] = {{0, 0, 0}, {17, 0, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 0}};
+    for (auto c : cases) {
+        glm::vec3 back = eng::QuatToEuler(eng::EulerToQuat(c));
+        EXPECT_TRUE(glm::all(glm::epsilonEqual(back, c, 1e-3f)))
+            << c.x << "," << c.y << "," << c.z << " -> " << back.x << "," << back.y << ","
+            << back.z;
+    }
+}
+
+}  // namespace
