@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# The game's command line: bad input is refused before anything is written,
+# a timed headless run ends cleanly, and SIGTERM is a clean quit.
+set -u
+bin=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+expect_refused() {
+  local what=$1; shift
+  "$bin/cowbell" "$@" >"$tmp/out" 2>"$tmp/err"
+  local rc=$?
+  [ $rc -eq 2 ] || fail "$what: exit $rc, want 2"
+  [ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "$what: want one line on stderr, got: $(cat "$tmp/err")"
+  [ ! -s "$tmp/out" ] || fail "$what: wrote to stdout"
+}
+expect_refused "unknown flag" --headless --data-dir "$tmp/never" --frobnicate
+[ ! -e "$tmp/never" ] || fail "unknown flag: the data folder was created"
+expect_refused "missing value" --headless --seconds
+expect_refused "bad number" --headless --seconds soon
+touch "$tmp/file"
+expect_refused "data folder is a file" --headless --seconds 1 --data-dir "$tmp/file/sub"
+
+"$bin/cowbell" --headless --seconds 2 --data-dir "$tmp/run" 2>"$tmp/err" || fail "timed run failed: $(cat "$tmp/err")"
+grep -q "Launch Awake Begin" "$tmp/err" || fail "no start-up line on stderr"
+grep -q "KestovFrameWork Version:0.3.1" "$tmp/run/cowbell.log" || fail "no start-up line in cowbell.log"
+[ -s "$tmp/run/prefs.sqlite3" ] || fail "no store file"
+
+"$bin/cowbell" --headless --data-dir "$tmp/sig" 2>/dev/null &
+pid=$!
+for _ in $(seq 50); do [ -s "$tmp/sig/cowbell.log" ] && break; sleep 0.1; done
+kill -TERM $pid
+wait $pid
+rc=$?
+[ $rc -eq 0 ] || fail "SIGTERM: exit $rc, want 0"
+echo "command line: ok"
