@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/log/Log.h"
+#include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
 
 namespace eng {
@@ -48,6 +49,7 @@ std::optional<std::string> App::Init() {
     }
     engine_ = std::make_unique<Engine>(cfg);
     engine_->Adopt(store_);
+    engine_->Emplace<AppContext>(AppContext{dataDir_, options_});
     engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
 
     std::signal(SIGINT, OnSignal);

@@ -3,10 +3,12 @@
 #include <clocale>
 #include <locale>
 
+#include "ads_analytics/AdManager.h"
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
 #include "engine/platform/Screen.h"
+#include "game_windows/GuideMgr.h"
 
 void Launch::Awake() {
     eng::Log::Info(" Launch Awake Begin......");
@@ -25,7 +27,12 @@ void Launch::InitClient() {
     InitLogic();
 }
 
-void Launch::InitLogic() { GameStateMgr::Instance().SwitchState(GameState::Main); }
+void Launch::InitLogic() {
+    // The ad bundle is up before the managers: a purchase may ask for an interstitial.
+    AdManager::Instance().Init();
+    GuideMgr::Instance().Init();
+    GameStateMgr::Instance().SwitchState(GameState::Main);
+}
 
 void Launch::Update() {}
 

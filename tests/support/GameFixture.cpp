@@ -2,6 +2,7 @@
 
 #include "core/Launch.h"
 #include "core/Singleton.h"
+#include "engine/platform/AppContext.h"
 
 void GameFixture::SetUp() {
     capture_ = std::make_shared<eng::CaptureSink>();
@@ -30,6 +31,8 @@ void GameFixture::MakeEngine() {
     store_ = eng::PrefStore::Open(o, &error);
     ASSERT_TRUE(store_) << error;
     engine_->Adopt(store_);
+    // Tests may change the options (e.g. the ad mode) before Boot.
+    engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
     engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
 }
 

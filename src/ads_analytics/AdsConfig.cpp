@@ -1,0 +1,126 @@
+#include "ads_analytics/AdsConfig.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/platform/AppContext.h"
+#include "engine/platform/Engine.h"
+
+namespace {
+
+std::string ContentFolder() {
+    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "content";
+    return (exe.parent_path() / "content").string();
+}
+
+template <class T>
+void Read(const nlohmann::json& obj, const char* key, T& out) {
+    if (obj.is_object() && obj.contains(key)) out = obj.at(key).get<T>();
+}
+
+}  // namespace
+
+bool AdsConfig::ParseMode(const std::string& text, AdNetworkMode& out) {
+    if (text == "always") {
+        out = AdNetworkMode::Always;
+    } else if (text == "never") {
+        out = AdNetworkMode::Never;
+    } else if (text == "flaky") {
+        out = AdNetworkMode::Flaky;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool AdsConfig::Parse(const std::string& text, AdsConfig& out, std::string* error) {
+    const auto doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        if (error) *error = "not a JSON object";
+        return false;
+    }
+    AdsConfig c;
+    try {
+        const auto none = nlohmann::json::object();
+        const auto& inter = doc.contains("interstitial") ? doc["interstitial"] : none;
+        Read(inter, "enableOpenIntervalTime", c.enableOpenIntervalTime);
+        Read(inter, "firstOpenInterstitialIntervalTime", c.firstOpenInterstitialIntervalTime);
+        Read(inter, "OpenInterstitialIntervalTime", c.OpenInterstitialIntervalTime);
+        Read(inter, "interstitialIntervalTime", c.interstitialIntervalTime);
+        Read(doc.contains("reward") ? doc["reward"] : none, "delayRewardTime", c.delayRewardTime);
+        Read(doc.contains("notLoadedReport") ? doc["notLoadedReport"] : none, "DELAY_TIME",
+             c.DELAY_TIME);
+        Read(doc, "adCountList", c.adCountList);
+        const auto& units = doc.contains("units") ? doc["units"] : none;
+        Read(units, "rewarded", c.rewardedUnit);
+        Read(units, "interstitial", c.interstitialUnit);
+        Read(units, "banner", c.bannerUnit);
+        const auto& net = doc.contains("testNetwork") ? doc["testNetwork"] : none;
+        if (net.contains("mode")) {
+            const std::string mode = net["mode"].get<std::string>();
+            if (!ParseMode(mode, c.mode)) {
+                if (error)
+                    *error = "testNetwork.mode \"" + mode + "\" is not never, always or flaky";
+                return false;
+            }
+        }
+        Read(net, "flakyFillRate", c.flakyFillRate);
+        Read(net, "flakyShowFailRate", c.flakyShowFailRate);
+        Read(net, "flakySeed", c.flakySeed);
+        Read(net, "initSeconds", c.initSeconds);
+        Read(net, "loadSeconds", c.loadSeconds);
+        Read(net, "retrySeconds", c.retrySeconds);
+        Read(net, "rewardedSeconds", c.rewardedSeconds);
+        Read(net, "interstitialSeconds", c.interstitialSeconds);
+        Read(net, "interstitialCloseAfter", c.interstitialCloseAfter);
+        const auto& analytics = doc.contains("analytics") ? doc["analytics"] : none;
+        Read(analytics, "file", c.analyticsFile);
+        Read(analytics, "maxEventArgs", c.maxEventArgs);
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    // The analytics file stays a plain name inside the data folder.
+    if (c.analyticsFile.empty() || c.analyticsFile.find('/') != std::string::npos ||
+        c.analyticsFile.find('\\') != std::string::npos || c.analyticsFile == "." ||
+        c.analyticsFile == "..") {
+        if (error) *error = "analytics.file must be a plain file name";
+        return false;
+    }
+    out = std::move(c);
+    return true;
+}
+
+AdsConfig AdsConfig::Load() {
+    AdsConfig config;
+    const std::string path = ContentFolder() + "/config/ads.json";
+    std::ifstream in(path);
+    if (!in) {
+        eng::Log::Error("Ads config " + path + " cannot be read; using the built-in settings");
+        return config;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!Parse(text.str(), config, &error))
+        eng::Log::Error("Ads config " + path + ": " + error + "; using the built-in settings");
+    return config;
+}
+
+AdsConfig& AdsConfig::Get() {
+    eng::Engine& engine = eng::Engine::Get();
+    if (AdsConfig* found = engine.Find<AdsConfig>()) return *found;
+    AdsConfig& config = engine.Emplace<AdsConfig>(Load());
+    if (const auto* app = engine.Find<eng::AppContext>(); app && !app->options.ads.empty()) {
+        if (!ParseMode(app->options.ads, config.mode))
+            eng::Log::Error("--ads " + app->options.ads + " is not never, always or flaky");
+    }
+    return config;
+}
