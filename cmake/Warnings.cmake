@@ -2,8 +2,9 @@
 add_library(cowbell_options INTERFACE)
 target_compile_options(cowbell_options INTERFACE -Wall -Wextra -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  # GCC 12 reports false positives on std::variant/optional in optimised builds.
-  target_compile_options(cowbell_options INTERFACE -Wno-maybe-uninitialized)
+  # GCC 12 reports false positives in optimised builds: on std::variant/optional,
+  # and on string concatenation inlined at -O3 (its PR 105329).
+  target_compile_options(cowbell_options INTERFACE -Wno-maybe-uninitialized -Wno-restrict)
 endif()
 if(COWBELL_SANITIZE)
   target_compile_options(cowbell_options INTERFACE
