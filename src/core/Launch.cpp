@@ -7,6 +7,10 @@
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
+#include "data/LanguageMgr.h"
+#include "data/RefDataMgr.h"
+#include "data/SettingsMgr.h"
+#include "data/SoundMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
 
@@ -19,18 +23,22 @@ void Launch::Awake() {
     eng::Screen::sleepTimeout = eng::Screen::kNeverSleep;
     eng::QualitySettings::vSyncCount = 1;
     node()->GetOrAddComponent<CoDelegator>();
+    node()->GetOrAddComponent<SoundMgr>();
     eng::Engine::Get().scenes().DontDestroyOnLoad(node());
 }
 
 void Launch::InitClient() {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
+    RefDataMgr::Instance().InitBasic();
     InitLogic();
 }
 
 void Launch::InitLogic() {
     // The ad bundle is up before the managers: a purchase may ask for an interstitial.
     AdManager::Instance().Init();
+    LanguageMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 

@@ -1,0 +1,194 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Engine.h"
+
+namespace eng {
+namespace {
+
+float WavLength(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return 0.0f;
+    SDL_FreeWAV(buf);
+    const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    if (frameBytes <= 0 || spec.freq <= 0) return 0.0f;
+    return static_cast<float>(len) / static_cast<float>(frameBytes * spec.freq);
+}
+
+std::string StemOf(const std::string& file) {
+    return std::filesystem::path(file).stem().string();
+}
+
+// Clips of the mixer hold their decoded chunk; a chunk outliving the
+// device is leaked rather than freed into a closed mixer.
+class MixerClip : public AudioClip {
+  public:
+    MixerClip(std::string name, float length, Mix_Chunk* chunk, std::shared_ptr<bool> open)
+        : AudioClip(std::move(name), length), chunk_(chunk), open_(std::move(open)) {}
+    ~MixerClip() override {
+        if (*open_) Mix_FreeChunk(chunk_);
+    }
+    Mix_Chunk* chunk() const { return chunk_; }
+
+  private:
+    Mix_Chunk* chunk_;
+    std::shared_ptr<bool> open_;
+};
+
+class MixerBackend : public AudioBackend {
+  public:
+    static constexpr int kChannels = 16;
+    MixerBackend() : open_(std::make_shared<bool>(true)) { Mix_AllocateChannels(kChannels); }
+    ~MixerBackend() override {
+        Mix_HaltChannel(-1);
+        *open_ = false;
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    std::string_view name() const override { return "sdl2_mixer"; }
+
+    std::shared_ptr<AudioClip> Load(const std::string& file) override {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        if (!chunk) {
+            Log::Error("Audio: cannot decode " + file + ": " + Mix_GetError());
+            return nullptr;
+        }
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
+        const float length = frameBytes > 0 && freq > 0 ? static_cast<float>(chunk->alen) /
+                                                              static_cast<float>(frameBytes * freq)
+                                                        : 0.0f;
+        return std::make_shared<MixerClip>(StemOf(file), length, chunk, open_);
+    }
+
+    int Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
+        auto* mc = dynamic_cast<MixerClip*>(clip.get());
+        if (!mc) return 0;
+        const int ch = Mix_PlayChannel(-1, mc->chunk(), loop ? -1 : 0);
+        if (ch < 0) return 0;
+        Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        chunks_[ch] = mc->chunk();
+        // Voice ids stay unique across channel reuse: channel + 1 + generation.
+        gen_[ch] += kChannels;
+        return ch + 1 + gen_[ch];
+    }
+    void Stop(int voice) override {
+        const int ch = Channel(voice);
+        if (ch >= 0) Mix_HaltChannel(ch);
+    }
+    void SetVolume(int voice, float volume) override {
+        const int ch = Channel(voice);
+        if (ch >= 0)
+            Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    }
+    bool IsPlaying(int voice) const override {
+        const int ch = Channel(voice);
+        return ch >= 0 && Mix_Playing(ch) != 0;
+    }
+
+  private:
+    int Channel(int voice) const {
+        if (voice <= 0) return -1;
+        const int ch = (voice - 1) % kChannels;
+        if (gen_[ch] != voice - 1 - ch) return -1;  // the channel moved on to another sound
+        if (Mix_GetChunk(ch) != chunks_[ch]) return -1;
+        return ch;
+    }
+    std::shared_ptr<bool> open_;
+    Mix_Chunk* chunks_[kChannels] = {};
+    int gen_[kChannels] = {};
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> NullAudioBackend::Load(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    const bool wav = std::filesystem::path(file).extension() == ".wav";
+    return std::make_shared<AudioClip>(StemOf(file), wav ? WavLength(file) : 0.0f);
+}
+
+int NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {
+    if (!clip) return 0;
+    played.push_back({clip->name(), loop, volume});
+    const int id = next_++;
+    // Only looping voices stay "playing": one-shots end at once.
+    if (loop) voices_.push_back({id, loop, volume});
+    return id;
+}
+
+void NullAudioBackend::Stop(int voice) {
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+void NullAudioBackend::SetVolume(int voice, float volume) {
+    for (Voice& v : voices_)
+        if (v.id == voice) v.volume = volume;
+}
+
+bool NullAudioBackend::IsPlaying(int voice) const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.id == voice; });
+}
+
+Audio& Audio::Get() {
+    Engine* engine = Engine::TryGet();
+    if (!engine) {
+        static Audio detached(std::make_unique<NullAudioBackend>());
+        return detached;
+    }
+    if (Audio* a = engine->Find<Audio>()) return *a;
+    return engine->Emplace<Audio>(std::make_unique<NullAudioBackend>());
+}
+
+std::unique_ptr<AudioBackend> Audio::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no audio device, sound is off (") + SDL_GetError() + ")");
+        return std::make_unique<NullAudioBackend>();
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: cannot open the audio device, sound is off (") +
+                     Mix_GetError() + ")");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return std::make_unique<NullAudioBackend>();
+    }
+    return std::make_unique<MixerBackend>();
+}
+
+void AudioSource::SetVolume(float v) {
+    volume_ = v;
+    if (voice_) Audio::Get().backend().SetVolume(voice_, v);
+}
+
+void AudioSource::Play() {
+    Stop();
+    if (!clip) return;
+    voice_ = Audio::Get().backend().Play(clip, loop, volume_);
+}
+
+void AudioSource::Stop() {
+    if (!voice_) return;
+    if (Engine::TryGet()) Audio::Get().backend().Stop(voice_);
+    voice_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    return voice_ && Audio::Get().backend().IsPlaying(voice_);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    Audio::Get().backend().Play(oneShot, false, volume_ * volumeScale);
+}
+
+}  // namespace eng

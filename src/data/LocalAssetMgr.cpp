@@ -1,0 +1,116 @@
+#include "data/LocalAssetMgr.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/Format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ExeDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return ".";
+    return exe.parent_path().string();
+}
+
+}  // namespace
+
+LocalAssetMgr::LocalAssetMgr() {
+    EditorFilePath = ContentDir() + "/Editor";
+}
+
+void LocalAssetMgr::Init() {
+    for (char& c : EditorFilePath)
+        if (c == '/') c = '\\';
+}
+
+std::string LocalAssetMgr::ContentDir() {
+    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
+    static const std::string dir = ExeDir() + "/content";
+    return dir;
+}
+
+bool LocalAssetMgr::IsSafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos) return false;
+    if (path.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string LocalAssetMgr::FindFile(std::string_view path,
+                                    std::initializer_list<std::string_view> exts) {
+    if (!IsSafePath(path)) return "";
+    const std::string base = ContentDir() + "/" + std::string(path);
+    std::error_code ec;
+    for (std::string_view ext : exts) {
+        std::string file = base + std::string(ext);
+        if (fs::is_regular_file(file, ec)) return file;
+    }
+    return "";
+}
+
+std::unique_ptr<TextAsset> LocalAssetMgr::ReadText(std::string_view path) {
+    const std::string file = FindFile(path, {".txt", ".json"});
+    if (file.empty()) return nullptr;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return nullptr;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    auto asset = std::make_unique<TextAsset>();
+    asset->name = fs::path(file).stem().string();
+    asset->text = std::move(ss).str();
+    return asset;
+}
+
+void LocalAssetMgr::Load_RefData(std::string_view name,
+                                 const std::function<void(const TextAsset*)>& callback) {
+    const std::string path = std::string(basic_refdata) + std::string(name);
+    std::unique_ptr<TextAsset> asset = ReadText(path);
+    if (!asset) eng::Log::Error("Failed Load_RefData from " + path);
+    if (callback) callback(asset.get());
+}
+
+std::shared_ptr<eng::AudioClip> LocalAssetMgr::Load_Music(std::string_view name) {
+    const std::string path = std::string(basic_music) + std::string(name);
+    std::shared_ptr<eng::AudioClip> clip;
+    const std::string file = FindFile(path, {".wav", ".ogg", ".mp3", ".flac"});
+    if (!file.empty()) clip = eng::Audio::Get().LoadClip(file);
+    if (!clip) eng::Log::Error("Failed Load_Music from " + path);
+    return clip;
+}
+
+std::optional<SpriteRef> LocalAssetMgr::Load_UISprite(std::string_view pack,
+                                                      std::string_view name) {
+    const std::string path = Format::Str("Atlas/{0}/{1}", std::string(pack), std::string(name));
+    // Sprites are authored as SVG and rasterised to PNG at build time.
+    if (FindFile(path, {".png", ".svg"}).empty()) {
+        eng::Log::Error("Load_UISprite: sprite = " + std::string(name) + ", failed!");
+        return std::nullopt;
+    }
+    return SpriteRef{path};
+}
+
+std::unique_ptr<TextAsset> LocalAssetMgr::Load_Text(std::string_view path, std::string_view name) {
+    std::unique_ptr<TextAsset> asset = ReadText(std::string(path) + "/" + std::string(name));
+    if (!asset) eng::Log::Error("Failed Load_Asset from " + std::string(name));
+    return asset;
+}
+
+void LocalAssetMgr::Load_Scene(std::string_view name) {
+    eng::Log::Warning("Load_Scene : " + std::string(name));
+    eng::Engine::Get().scenes().LoadScene(std::string(name));
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Where the game's resources live. Every resource is a file under content/
+// (beside the executable, or $COWBELL_CONTENT_DIR), addressed by a folder
+// prefix plus a name without extension: "refdata/task" is
+// content/refdata/task.txt. A failed load is logged with the path and
+// yields nothing; callers decide what to do. A name that would leave
+// content/ (a ".." step, an absolute path, a backslash) is refused the same
+// way and never opened.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Singleton.h"
+#include "engine/audio/Audio.h"
+
+// A loaded text resource.
+struct TextAsset {
+    std::string name;  // file name without folder or extension ("task")
+    std::string text;
+};
+
+// A sprite by resource path ("Atlas/Icon/coin"); the renderer resolves it.
+struct SpriteRef {
+    std::string path;
+    bool operator==(const SpriteRef&) const = default;
+};
+
+class LocalAssetMgr : public Singleton<LocalAssetMgr> {
+  public:
+    static constexpr std::string_view basic_ui = "ui/";
+    static constexpr std::string_view basic_refdata = "refdata/";
+    static constexpr std::string_view basic_music = "Sound/";
+
+    LocalAssetMgr();
+
+    // Development file operations are not part of the game; the folder is kept
+    // for tools that want it.
+    std::string EditorFilePath;
+
+    void Init();
+    void Clear() {}
+
+    // Always calls back before returning: the text, or null on failure.
+    void Load_RefData(std::string_view name, const std::function<void(const TextAsset*)>& callback);
+    std::shared_ptr<eng::AudioClip> Load_Music(std::string_view name);
+    std::optional<SpriteRef> Load_UISprite(std::string_view pack, std::string_view name);
+    // Any text resource by folder and name; null (logged with the name) on failure.
+    std::unique_ptr<TextAsset> Load_Text(std::string_view path, std::string_view name);
+    void Load_Scene(std::string_view name);
+
+    // The content folder in use.
+    static std::string ContentDir();
+    // A resource path that stays inside content/.
+    static bool IsSafePath(std::string_view path);
+    // The file of a resource path with one of the extensions, or "".
+    static std::string FindFile(std::string_view path,
+                                std::initializer_list<std::string_view> exts);
+
+    static std::unique_ptr<TextAsset> ReadText(std::string_view path);
+};

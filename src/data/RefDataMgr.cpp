@@ -1,0 +1,31 @@
+#include "data/RefDataMgr.h"
+
+#include "core/CoDelegator.h"
+#include "data/RefLanguage.h"
+#include "data/RefTask.h"
+#include "data/RefTipGift.h"
+#include "data/RefUnits.h"
+#include "data/RefWorld.h"
+#include "engine/platform/Engine.h"
+
+void RefDataMgr::InitBasic() {
+    RefUnits::cacheMap.clear();
+    RefWorld::cacheMap.clear();
+    RefTask::cacheMap.clear();
+    RefTipGift::cacheMap.clear();
+    RefLanguage::cacheMap.clear();
+    LoadGeneric(RefUnits::cacheMap);
+    LoadGeneric(RefWorld::cacheMap);
+    LoadGeneric(RefTask::cacheMap);
+    LoadGeneric(RefTipGift::cacheMap);
+    LoadGeneric(RefLanguage::cacheMap);
+}
+
+eng::Routine RefDataMgr::Init() {
+    eng::Log::Info("RefDataMgr Init Start!!!");
+    for (auto& loader : loaders) {
+        eng::RoutineHandle h = CoDelegator::Coroutine(loader());
+        while (eng::Engine::Get().routines().IsRunning(h)) co_await eng::NextFrame{};
+    }
+    eng::Log::Info("RefDataMgr Init End!!!");
+}

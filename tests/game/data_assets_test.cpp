@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "data/LocalAssetMgr.h"
+#include "engine/log/Log.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A content folder in a temporary directory, with a secret file beside it
+// that no resource path may reach.
+class Assets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        content_ = dir_ / "content";
+        WriteFile(content_ + "/refdata/task.txt", "tasks\n");
+        WriteFile(content_ + "/Atlas/Icon/coin.svg", "<svg/>");
+        WriteFile(dir_ / "secret.txt", "secret");
+        setenv("COWBELL_CONTENT_DIR", content_.c_str(), 1);
+    }
+    void TearDown() override { unsetenv("COWBELL_CONTENT_DIR"); }
+
+    TempDir dir_;
+    std::string content_;
+    LocalAssetMgr& assets = LocalAssetMgr::Instance();
+};
+
+TEST_F(Assets, RefDataCallsBackWithTheTextOrNull) {
+    eng::ScopedLogCapture log;
+    const TextAsset* seen = nullptr;
+    std::string text, name;
+    bool called = false;
+    assets.Load_RefData("task", [&](const TextAsset* t) {
+        called = true;
+        seen = t;
+        if (t) text = t->text, name = t->name;
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(text, "tasks\n");
+    EXPECT_EQ(name, "task");
+    called = false;
+    assets.Load_RefData("units", [&](const TextAsset* t) {
+        called = true;
+        seen = t;
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_RefData from refdata/units"));
+}
+
+TEST_F(Assets, PathsThatLeaveContentAreRefused) {
+    for (const char* bad :
+         {"../secret", "../../secret", "x/../../secret", "/etc/hostname", "..\\secret", "..", ""}) {
+        eng::ScopedLogCapture log;
+        const TextAsset* seen = reinterpret_cast<const TextAsset*>(1);
+        assets.Load_RefData(bad, [&](const TextAsset* t) { seen = t; });
+        EXPECT_EQ(seen, nullptr) << bad;
+        EXPECT_TRUE(log->Contains(eng::LogLevel::Error,
+                                  std::string("Failed Load_RefData from refdata/") + bad));
+        EXPECT_EQ(assets.Load_Text("refdata", bad), nullptr);
+        EXPECT_EQ(assets.Load_Music(bad), nullptr);
+        EXPECT_FALSE(assets.Load_UISprite("Icon", bad).has_value());
+    }
+    EXPECT_TRUE(LocalAssetMgr::IsSafePath("refdata/task"));
+    EXPECT_TRUE(LocalAssetMgr::IsSafePath("Prefab/Other/Env..backup"));
+    EXPECT_FALSE(LocalAssetMgr::IsSafePath("Prefab/../../x"));
+    EXPECT_FALSE(LocalAssetMgr::IsSafePath(std::string("a\0b", 3)));
+}
+
+TEST_F(Assets, SpritesAndOtherLoaders) {
+    eng::ScopedLogCapture log;
+    EXPECT_EQ(assets.Load_UISprite("Icon", "coin"), SpriteRef{"Atlas/Icon/coin"});
+    EXPECT_FALSE(assets.Load_UISprite("Icon", "gem").has_value());
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Load_UISprite: sprite = gem, failed!"));
+
+    EXPECT_EQ(assets.Load_Music("bell"), nullptr);
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_Music from Sound/bell"));
+
+    auto text = assets.Load_Text("refdata", "task");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->text, "tasks\n");
+    EXPECT_EQ(assets.Load_Text("refdata", "world"), nullptr);
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_Asset from world"));
+}
+
+}  // namespace
