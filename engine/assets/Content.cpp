@@ -1,0 +1,71 @@
+#include "engine/assets/Content.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+std::string& Override() {
+    static std::string root;
+    return root;
+}
+
+std::string DefaultRoot() {
+    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) return (exe.parent_path() / "content").string();
+    return "content";
+}
+
+}  // namespace
+
+const std::string& ContentRoot() {
+    static const std::string fallback = DefaultRoot();
+    return Override().empty() ? fallback : Override();
+}
+
+void SetContentRoot(std::string root) {
+    Override() = std::move(root);
+}
+
+bool IsSafeAssetPath(std::string_view p) {
+    if (p.empty() || p.front() == '/') return false;
+    for (char c : p)
+        if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        const size_t slash = p.find('/', start);
+        const std::string_view part = p.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (part.size() >= 2 && part[1] == ':') return false;  // drive letters
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool ReadContentText(std::string_view assetPath, std::string_view extension, std::string& out,
+                     std::string& error) {
+    if (!IsSafeAssetPath(assetPath)) {
+        error = "refused path outside content";
+        return false;
+    }
+    const std::string file = ContentRoot() + "/" + std::string(assetPath) + std::string(extension);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot open " + file;
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Where content lives and how an asset path becomes a file. Asset paths are
+// relative, without extension, under content/ ("ui/Win_X" -> content/ui/Win_X.json);
+// a path that could leave the folder is refused before anything is opened.
+
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+// COWBELL_CONTENT_DIR when set, else the content/ folder beside the executable.
+const std::string& ContentRoot();
+// Tests and tools point the engine at another folder ("" restores the default).
+void SetContentRoot(std::string root);
+
+// False for empty paths, absolute paths, backslashes, ".." or "." segments,
+// empty segments and control characters.
+bool IsSafeAssetPath(std::string_view assetPath);
+
+// Reads content/<assetPath><extension>. On failure returns false and says why
+// in `error` (the file is never opened for an unsafe path).
+bool ReadContentText(std::string_view assetPath, std::string_view extension, std::string& out,
+                     std::string& error);
+
+}  // namespace eng
