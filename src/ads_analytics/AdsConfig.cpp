@@ -1,24 +1,15 @@
 #include "ads_analytics/AdsConfig.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "data/LocalAssetMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
 #include "engine/platform/Engine.h"
 
 namespace {
 
-std::string ContentFolder() {
-    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return "content";
-    return (exe.parent_path() / "content").string();
-}
+constexpr const char* kPath = "config/ads";
 
 template <class T>
 void Read(const nlohmann::json& obj, const char* key, T& out) {
@@ -100,17 +91,16 @@ bool AdsConfig::Parse(const std::string& text, AdsConfig& out, std::string* erro
 
 AdsConfig AdsConfig::Load() {
     AdsConfig config;
-    const std::string path = ContentFolder() + "/config/ads.json";
-    std::ifstream in(path);
-    if (!in) {
-        eng::Log::Error("Ads config " + path + " cannot be read; using the built-in settings");
+    const auto asset = LocalAssetMgr::ReadText(kPath);
+    if (!asset) {
+        eng::Log::Error(std::string("Ads config ") + kPath +
+                        " cannot be read; using the built-in settings");
         return config;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!Parse(text.str(), config, &error))
-        eng::Log::Error("Ads config " + path + ": " + error + "; using the built-in settings");
+    if (!Parse(asset->text, config, &error))
+        eng::Log::Error(std::string("Ads config ") + kPath + ": " + error +
+                        "; using the built-in settings");
     return config;
 }
 
