@@ -3,11 +3,17 @@
 // Colours are glm::vec4 with r, g, b, a in 0..1 (the UI's colour type).
 
 #include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
 
 class ToolMgr : public Singleton<ToolMgr> {
   public:
@@ -36,4 +42,90 @@ class ToolMgr : public Singleton<ToolMgr> {
     std::string GetLangDesc(int code) const;
     std::int64_t Lerp(std::int64_t a, std::int64_t b, float t) const;
     int Lerp(int a, int b, float t) const;
+
+    // ---- random picks, delays, searches and geometry (stateless)
+
+    static inline const glm::vec2 windowScale{750.0f, 1334.0f};
+    // UI height in design units for the current screen: 750 / width * height.
+    static float curWindowScaleY();
+
+    static int Range(int min, int max);  // [min, max)
+    static int RangeWithMax(int min, int max) { return Range(min, max + 1); }
+    static bool RangeBool() { return Range(0, 2) > 0; }
+    static int RangeWithTwo(int min1, int max1, int min2, int max2);
+    static bool RangeTrueOrFalse();
+    // [list[0], list[1]] inclusive; one element: itself; empty: 0 with an error line.
+    static int RandomRange(const std::vector<int>& list);
+    template <class T>
+    static std::optional<T> RandomAndRemove(std::vector<T>& list) {
+        if (list.empty()) {
+            eng::Log::Error("getrandom list is null");
+            return std::nullopt;
+        }
+        const int i = Range(0, static_cast<int>(list.size()));
+        T picked = std::move(list[i]);
+        list.erase(list.begin() + i);
+        return picked;
+    }
+    // Each element wins with probability weight / sum; none when every weight is 0.
+    template <class T>
+    static std::optional<T> RandomWithWeight(const std::vector<T>& list,
+                                             const std::vector<int>& weights) {
+        if (list.empty()) {
+            eng::Log::Error("getrandom list is null");
+            return std::nullopt;
+        }
+        if (list.size() == 1) return list[0];
+        if (list.size() != weights.size()) {
+            eng::Log::Error("list and weight count is unique");
+            return list[0];
+        }
+        long long sum = 0;
+        for (int w : weights) sum += w;
+        if (sum <= 0) return std::nullopt;
+        const long long r = RandomBelow(sum);
+        long long run = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            run += weights[i];
+            if (run > r) return list[i];
+        }
+        return std::nullopt;
+    }
+
+    // Calls back after `delayTime` seconds of game time (on the shared routine runner).
+    static void DelayCallBack(std::function<void()> callBack, float delayTime);
+    // Calls `action` after `time` seconds; kill the returned tween to cancel.
+    static eng::Tween Timer(float time, std::function<void()> action);
+    // Uniform scale to `Scale` in 0.1 s and back to 1 in 0.1 s.
+    static eng::Sequence Spring(eng::Node* node, float Scale);
+
+    static std::vector<eng::Node*> FindAllChild(eng::Node* node);
+    static std::vector<eng::Node*> FindAllFirstChild(eng::Node* node);
+    static glm::vec3 GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle,
+                               bool yAxis);
+
+    static float SignedAngleBetween(const glm::vec3& a, const glm::vec3& b, const glm::vec3& n);
+    static std::vector<glm::vec3> Bezier(const glm::vec3& start, const glm::vec3& mid,
+                                         const glm::vec3& end, int vertexCount);
+    static glm::vec3 GetPoint(const glm::vec3& start, const glm::vec3& mid, const glm::vec3& end,
+                              float t);
+    static std::vector<glm::vec2> GetCirclePoint(float cx, float cy, float r, int count);
+    // Where the line from oriPos along direction reaches height goalY.
+    static glm::vec3 TruncatedLines(const glm::vec3& oriPos, const glm::vec3& direction,
+                                    float goalY);
+    static bool IsPointInsideQuad(const glm::vec3& p, const glm::vec3& p1, const glm::vec3& p2,
+                                  const glm::vec3& p3, const glm::vec3& p4);
+    static bool IsPointInsideQuad(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b,
+                                  const glm::vec2& c, const glm::vec2& d);
+    static bool IsSameSide(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                           const glm::vec3& p);
+    static float CrossProduct(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p);
+    static glm::vec3 FindClosestPoint(const glm::vec3& p, const glm::vec3& p1, const glm::vec3& p2,
+                                      const glm::vec3& p3, const glm::vec3& p4);
+    static glm::vec3 GetClosestPointOnLineSegment(const glm::vec3& p, const glm::vec3& a,
+                                                  const glm::vec3& b);
+    static void ShowRate();
+
+  private:
+    static long long RandomBelow(long long n);
 };

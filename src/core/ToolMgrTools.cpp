@@ -1,0 +1,176 @@
+// The tool half of ToolMgr: random picks, delays, node searches, geometry.
+#include <cmath>
+
+#include "core/CoDelegator.h"
+#include "core/Random.h"
+#include "core/ToolMgr.h"
+#include "core/TransformHelper.h"
+#include "engine/platform/Screen.h"
+
+float ToolMgr::curWindowScaleY() {
+    // Computed once, on first use, like the screen it describes.
+    static const float value =
+        750.0f / float(eng::Screen::width) * float(eng::Screen::height);
+    return value;
+}
+
+int ToolMgr::Range(int min, int max) { return Random::Range(min, max); }
+
+int ToolMgr::RangeWithTwo(int min1, int max1, int min2, int max2) {
+    return RangeBool() ? Range(min1, max1) : Range(min2, max2);
+}
+
+bool ToolMgr::RangeTrueOrFalse() { return Random::Value() >= 0.5f; }
+
+int ToolMgr::RandomRange(const std::vector<int>& list) {
+    if (list.empty()) {
+        eng::Log::Error("getrandom list is null");
+        return 0;
+    }
+    if (list.size() == 1) return list[0];
+    return Random::RangeInclusive(list[0], list[1]);
+}
+
+long long ToolMgr::RandomBelow(long long n) {
+    return std::uniform_int_distribution<long long>(0, n - 1)(Random::Engine());
+}
+
+namespace {
+eng::Routine Delay(std::function<void()> callBack, float delayTime) {
+    co_await eng::WaitSeconds{delayTime};
+    if (callBack) callBack();
+}
+}  // namespace
+
+void ToolMgr::DelayCallBack(std::function<void()> callBack, float delayTime) {
+    CoDelegator::Coroutine(Delay(std::move(callBack), delayTime));
+}
+
+eng::Tween ToolMgr::Timer(float time, std::function<void()> action) {
+    return eng::VirtualFloat(0.0f, 1.0f, time, [](float) {}).OnComplete(std::move(action));
+}
+
+eng::Sequence ToolMgr::Spring(eng::Node* node, float Scale) {
+    auto seq = eng::DOSequence();
+    seq.Append(eng::DOScale(node, Scale, 0.1f));
+    seq.Append(eng::DOScale(node, 1.0f, 0.1f));
+    seq.SetTarget(node);
+    return seq;
+}
+
+namespace {
+void Collect(eng::Node* n, std::vector<eng::Node*>& out) {
+    for (auto& c : n->children()) {
+        if (!c->IsAlive()) continue;
+        out.push_back(c.get());
+        Collect(c.get(), out);
+    }
+}
+}  // namespace
+
+std::vector<eng::Node*> ToolMgr::FindAllChild(eng::Node* node) {
+    std::vector<eng::Node*> out;
+    if (node) Collect(node, out);
+    return out;
+}
+
+std::vector<eng::Node*> ToolMgr::FindAllFirstChild(eng::Node* node) {
+    std::vector<eng::Node*> out;
+    if (!node) return out;
+    for (auto& c : node->children())
+        if (c->IsAlive()) out.push_back(c.get());
+    return out;
+}
+
+glm::vec3 ToolMgr::GetRotPos(const glm::vec3& pos1, const glm::vec3& centerPos, float angle,
+                             bool yAxis) {
+    return TransformHelper::GetRotPos(pos1, centerPos, angle, yAxis);
+}
+
+float ToolMgr::SignedAngleBetween(const glm::vec3& a, const glm::vec3& b, const glm::vec3& n) {
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-9f || lb < 1e-9f) return 360.0f;
+    const float cosv = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
+    float angle = glm::degrees(std::acos(cosv));
+    const float sign = glm::dot(n, glm::cross(a, b)) < 0 ? -1.0f : 1.0f;
+    angle *= sign;
+    if (angle <= 0) angle += 360.0f;
+    return angle;
+}
+
+glm::vec3 ToolMgr::GetPoint(const glm::vec3& s, const glm::vec3& m, const glm::vec3& e, float t) {
+    return TransformHelper::BezierPoint(s, m, e, t);
+}
+
+std::vector<glm::vec3> ToolMgr::Bezier(const glm::vec3& s, const glm::vec3& m, const glm::vec3& e,
+                                       int vertexCount) {
+    std::vector<glm::vec3> out;
+    for (int i = 0; i < vertexCount; ++i) out.push_back(GetPoint(s, m, e, float(i) / vertexCount));
+    if (!out.empty()) out.back() = e;
+    return out;
+}
+
+std::vector<glm::vec2> ToolMgr::GetCirclePoint(float cx, float cy, float r, int count) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < count; ++i) {
+        const float a = glm::radians(360.0f / count * i);
+        out.push_back({cx + std::sin(a) * r, cy + std::cos(a) * r});
+    }
+    return out;
+}
+
+glm::vec3 ToolMgr::TruncatedLines(const glm::vec3& o, const glm::vec3& d, float goalY) {
+    if (std::abs(d.y) < 1e-9f) return o;
+    return o + d * ((goalY - o.y) / d.y);
+}
+
+bool ToolMgr::IsSameSide(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                         const glm::vec3& p) {
+    const glm::vec3 ab = b - a;
+    return glm::dot(glm::cross(ab, c - a), glm::cross(ab, p - a)) >= 0;
+}
+
+bool ToolMgr::IsPointInsideQuad(const glm::vec3& p, const glm::vec3& p1, const glm::vec3& p2,
+                                const glm::vec3& p3, const glm::vec3& p4) {
+    auto inTriangle = [&](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+        return IsSameSide(a, b, c, p) && IsSameSide(b, c, a, p) && IsSameSide(c, a, b, p);
+    };
+    return inTriangle(p1, p2, p3) || inTriangle(p1, p3, p4);
+}
+
+float ToolMgr::CrossProduct(const glm::vec2& a, const glm::vec2& b, const glm::vec2& p) {
+    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+}
+
+bool ToolMgr::IsPointInsideQuad(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b,
+                                const glm::vec2& c, const glm::vec2& d) {
+    const float s1 = CrossProduct(a, b, p), s2 = CrossProduct(b, c, p);
+    const float s3 = CrossProduct(c, d, p), s4 = CrossProduct(d, a, p);
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0 && s4 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0 && s4 <= 0);
+}
+
+glm::vec3 ToolMgr::GetClosestPointOnLineSegment(const glm::vec3& p, const glm::vec3& a,
+                                                const glm::vec3& b) {
+    const glm::vec3 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    if (len2 < 1e-12f) return a;
+    return a + ab * std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f);
+}
+
+glm::vec3 ToolMgr::FindClosestPoint(const glm::vec3& p, const glm::vec3& p1, const glm::vec3& p2,
+                                    const glm::vec3& p3, const glm::vec3& p4) {
+    const glm::vec3 corners[] = {p1, p2, p3, p4};
+    glm::vec3 best = p1;
+    float bestD = INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        glm::vec3 q = GetClosestPointOnLineSegment(p, corners[i], corners[(i + 1) % 4]);
+        float d = glm::length(q - p);
+        if (d < bestD) {
+            bestD = d;
+            best = q;
+        }
+    }
+    return best;
+}
+
+void ToolMgr::ShowRate() { eng::Log::Info("Show Rate"); }

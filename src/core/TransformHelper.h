@@ -1,0 +1,58 @@
+#pragma once
+// Node effects and small geometry used by scenes and windows.
+
+#include <glm/glm.hpp>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
+
+class TransformHelper {
+public:
+    TransformHelper() = delete;
+
+    // Scale pop: startScale, then three 0.15 s in-sine steps to
+    // (o.x-d, o.y+d, o.z-d), (o.x+d/2, o.y-d/2, o.z+d/2) and o.
+    static eng::Sequence PuddingEffect(eng::Node* node, const glm::vec3& originScale,
+                                       const glm::vec3& startScale, float degree);
+    // Squash on y with the opposite stretch on x: start-d, start+d, start (0.1 s each).
+    static eng::Sequence ShakeEffect(eng::Node* node, const glm::vec3& startScale, float degree);
+    // Hit pause: time scale 0.2 and a short camera shake; 0.03 s later time scale 1.
+    static void HitShack(eng::Node* camera);
+
+    // The direct path first, then a depth-first search in child order.
+    static eng::Node* FindChildByRecursion(eng::Node* parent, std::string_view name);
+
+    // Centre of the circle through three points; radius -1 for collinear points.
+    static glm::vec3 Tcircle(const glm::vec3& p1, const glm::vec3& p2, const glm::vec3& p3,
+                             float& radius);
+    static glm::vec3 TransToYZero(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+    static glm::vec3 TransToTargetY(const glm::vec3& v, float y) { return {v.x, y, v.z}; }
+    // Distance on the ground plane.
+    static float Distance(const glm::vec3& a, const glm::vec3& b);
+    // Angle in degrees of the ground-plane direction from a to b, clockwise from +z.
+    static float GetAngle(const glm::vec3& a, const glm::vec3& b);
+    // The ground-plane perpendicular of a direction (turned 90 degrees to the right).
+    static glm::vec3 GetVerticalDir(const glm::vec3& dir);
+    static glm::vec3 GetRotPos(const glm::vec3& pos, const glm::vec3& center, float angle,
+                               bool yAxis);
+    static float GetRandomAngle() { return static_cast<float>(RandomInt(0, 360)); }
+    // A point at a random angle and a distance within [minR, maxR] around center (y kept).
+    static glm::vec3 GetRandomCirclePos(const glm::vec3& center, float minR, float maxR);
+    // A random point in the axis-aligned ground rectangle spanned by a and b.
+    static glm::vec3 GetAreaRandomPos(const glm::vec3& a, const glm::vec3& b);
+    // Quadratic Bezier from start over control to end, `count` + 1 points.
+    static std::vector<glm::vec3> GetBezierPath(const glm::vec3& start, const glm::vec3& control,
+                                                const glm::vec3& end, int count);
+    static glm::vec3 BezierPoint(const glm::vec3& start, const glm::vec3& control,
+                                 const glm::vec3& end, float t);
+    // Rotation toward a look direction, interpolated by `factor`.
+    static void LookAtTarget(eng::Node* node, const glm::vec3& dir, float factor);
+    static void DoRotate(eng::Node* node, const glm::vec3& euler, float factor);
+    // 1970-01-01 00:00:00 plus the seconds, as "yyyy-MM-dd HH:mm:ss" (UTC).
+    static std::string TimeSpanToDateTime(long long seconds);
+
+private:
+    static int RandomInt(int min, int max);
+};

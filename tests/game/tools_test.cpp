@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+#include <map>
+
+#include "core/Random.h"
+#include "core/ToolMgr.h"
+#include "core/TransformHelper.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
+    return glm::all(glm::epsilonEqual(a, b, eps));
+}
+
+TEST(ToolRandom, RangesAndPicks) {
+    Random::Seed(7);
+    bool sawMax = false;
+    for (int i = 0; i < 2000; ++i) {
+        int r = ToolMgr::Range(1, 5);
+        ASSERT_GE(r, 1);
+        ASSERT_LT(r, 5);
+        int m = ToolMgr::RangeWithMax(1, 5);
+        ASSERT_LE(m, 5);
+        sawMax = sawMax || m == 5;
+        int rr = ToolMgr::RandomRange({3, 7, 100});
+        ASSERT_GE(rr, 3);
+        ASSERT_LE(rr, 7);
+    }
+    EXPECT_TRUE(sawMax);
+    EXPECT_EQ(ToolMgr::RandomRange({42}), 42);
+}
+
+TEST(ToolRandom, WeightedPicksFollowTheirWeights) {
+    eng::ScopedLogCapture log;
+    Random::Seed(11);
+    std::map<std::string, int> wins;
+    const std::vector<std::string> items{"a", "b"};
+    for (int i = 0; i < 40000; ++i) ++wins[*ToolMgr::RandomWithWeight(items, {1, 3})];
+    EXPECT_NEAR(double(wins["b"]) / wins["a"], 3.0, 0.15);
+
+    EXPECT_FALSE(ToolMgr::RandomWithWeight(items, {0, 0}));
+    EXPECT_EQ(*ToolMgr::RandomWithWeight(std::vector<std::string>{"only"}, {}), "only");
+    EXPECT_EQ(*ToolMgr::RandomWithWeight(items, {1}), "a");
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "list and weight count is unique"));
+    EXPECT_FALSE(ToolMgr::RandomWithWeight(std::vector<int>{}, {}));
+    EXPECT_EQ(ToolMgr::RandomRange({}), 0);
+    EXPECT_EQ(log->Count("getrandom list is null"), 2);
+
+    std::vector<int> bag{1, 2, 3};
+    std::vector<int> drawn;
+    while (auto v = ToolMgr::RandomAndRemove(bag)) drawn.push_back(*v);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(ToolGeometry, RotationsAndCircles) {
+    // The axis coordinate comes from the centre, not from the point.
+    EXPECT_TRUE(Near(ToolMgr::GetRotPos({1, 5, 0}, {0, 0, 0}, 90, true), {0, 0, 1}));
+    EXPECT_TRUE(Near(ToolMgr::GetRotPos({1, 0, 5}, {0, 0, 0}, 90, false), {0, 1, 0}));
+    float r = 0;
+    glm::vec3 c = TransformHelper::Tcircle({1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, r);
+    EXPECT_TRUE(Near(c, {0, 0, 0}));
+    EXPECT_NEAR(r, 1.0f, 1e-5f);
+    TransformHelper::Tcircle({0, 0, 0}, {1, 1, 1}, {2, 2, 2}, r);
+    EXPECT_EQ(r, -1.0f);
+    EXPECT_TRUE(ToolMgr::IsPointInsideQuad(glm::vec2(0.5f, 0.5f), {0, 0}, {1, 0}, {1, 1}, {0, 1}));
+    EXPECT_FALSE(ToolMgr::IsPointInsideQuad(glm::vec2(1.5f, 0.5f), {0, 0}, {1, 0}, {1, 1}, {0, 1}));
+}
+
+using ToolTime = GameFixture;
+
+TEST_F(ToolTime, KilledTimerNeverCallsBackAndDelaysWaitGameTime) {
+    Boot();
+    int fired = 0, killed = 0, delayed = 0;
+    ToolMgr::Timer(0.5f, [&] { ++fired; });
+    auto t = ToolMgr::Timer(0.5f, [&] { ++killed; });
+    ToolMgr::DelayCallBack([&] { ++delayed; }, 1.0f);
+    Step(0.25);
+    t.Kill();
+    eng::Time::SetTimeScale(2.0f);  // the speed boost speeds waits up too
+    Step(0.4);  // 0.25 + 0.8 of game time
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(killed, 0);
+    EXPECT_EQ(delayed, 1);
+}
+
+TEST_F(ToolTime, PuddingEffectPopsInThreeStepsOf150Ms) {
+    Boot();
+    eng::Node* piece = engine().scenes().active().CreateRoot("sofa");
+    TransformHelper::PuddingEffect(piece, {1, 1, 1}, {0, 0, 0}, 0.3f);
+    EXPECT_TRUE(Near(piece->localScale(), {0, 0, 0}));
+    const std::pair<double, glm::vec3> stages[] = {
+        {0.15, {0.7f, 1.3f, 0.7f}}, {0.15, {1.15f, 0.85f, 1.15f}}, {0.15, {1, 1, 1}}};
+    for (auto& [dt, want] : stages) {
+        Step(dt, 0.05);
+        EXPECT_TRUE(Near(piece->localScale(), want, 0.02f))
+            << piece->localScale().x << "," << piece->localScale().y;
+    }
+}
+
+TEST(ToolSearch, AllChildrenDepthFirstWithInactiveOnes) {
+    eng::Node root("root");
+    eng::Node* a = root.AddChild("a");
+    a->AddChild("a1")->SetActive(false);
+    root.AddChild("b");
+    std::vector<std::string> names;
+    for (auto* n : ToolMgr::FindAllChild(&root)) names.push_back(n->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "a1", "b"}));
+    EXPECT_EQ(ToolMgr::FindAllFirstChild(&root).size(), 2u);
+    EXPECT_EQ(TransformHelper::FindChildByRecursion(&root, "a1")->name(), "a1");
+    EXPECT_EQ(TransformHelper::FindChildByRecursion(&root, "a/a1")->name(), "a1");
+}
+
+}  // namespace
