@@ -51,6 +51,8 @@ public:
     // Application-wide notifications, delivered to active components.
     virtual void OnApplicationFocus(bool /*focus*/) {}
     virtual void OnApplicationQuit() {}
+    // The node this component sits on got a new parent (not called for its descendants).
+    virtual void OnTransformParentChanged() {}
 
     // After Instantiate: `map` takes every original node and component of the
     // copied tree to its copy, so handles into the tree can follow it.

@@ -74,6 +74,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
         raw->SetRotation(wr);
     }
     raw->RefreshActivation();
+    for (size_t i = 0; i < raw->components_.size(); ++i)
+        raw->components_[i]->OnTransformParentChanged();
     return raw;
 }
 
@@ -138,6 +140,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
                                 ps.z != 0 ? ws.z / ps.z : ws.z));
     }
     RefreshActivation();
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->OnTransformParentChanged();
 }
 
 int Node::GetSiblingIndex() const {

@@ -1,0 +1,102 @@
+#pragma once
+// UI space and the per-engine UI service.
+//
+// Canvases are laid out in design units: 750 wide, as tall as the screen's
+// aspect makes them (the scaler matches width). A root canvas sits in world
+// space in front of the orthographic UI camera: design unit = 0.01 world
+// units, screen centre at (0, 0), canvas plane at z = 100. "Canvas space" is
+// the root canvas's local space, i.e. design units from the screen centre, y up.
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/Physics.h"  // eng::Ray
+#include "engine/core/Object.h"
+
+namespace eng {
+
+class Canvas;
+class RectTransform;
+
+namespace ui {
+inline constexpr float kDesignWidth = 750.0f;
+inline constexpr float kDesignHeight = 1334.0f;
+inline constexpr float kWorldPerDesign = 0.01f;
+inline constexpr float kCanvasPlaneZ = 100.0f;
+}  // namespace ui
+
+// Anything that can turn a screen point into a ray: the UI camera below, and
+// the world cameras of the renderer.
+class IEventCamera {
+  public:
+    virtual ~IEventCamera() = default;
+    // Screen pixels, origin top-left, y down.
+    virtual Ray ScreenPointToRay(glm::vec2 screenPx, glm::vec2 screenSize) const = 0;
+    virtual glm::vec3 forward() const = 0;
+    virtual float farClipPlane() const = 0;
+    // Draw order: cameras drawn later sit on top and get pointer events first.
+    virtual float depth() const = 0;
+};
+
+// The orthographic camera the canvases are drawn by (looks along +z from z = 0).
+class UiCamera : public IEventCamera {
+  public:
+    Ray ScreenPointToRay(glm::vec2 screenPx, glm::vec2 screenSize) const override;
+    glm::vec3 forward() const override { return {0.0f, 0.0f, 1.0f}; }
+    float farClipPlane() const override { return farClip; }
+    float depth() const override { return cameraDepth; }
+
+    float farClip = 1000.0f;
+    float cameraDepth = 10.0f;
+};
+
+class UiSystem {
+  public:
+    UiSystem();
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    // The service of the current engine, made on first use.
+    static UiSystem& Get();
+    static UiSystem* TryGet();
+
+    // Pixels of the drawable area. Root canvases re-fit at once.
+    void SetScreenSize(glm::vec2 pixels);
+    glm::vec2 screenSize() const { return screen_; }
+
+    // Design units per screen (match width): 750 x (750 * h / w).
+    glm::vec2 canvasSize() const;
+    // Screen pixels per design unit.
+    float scaleFactor() const;
+    // Screen pixel (top-left origin, y down) to canvas space and back.
+    glm::vec2 ScreenToCanvas(glm::vec2 px) const;
+    glm::vec2 CanvasToScreen(glm::vec2 canvas) const;
+    glm::vec3 CanvasToWorld(glm::vec2 canvas) const {
+        return {canvas.x * ui::kWorldPerDesign, canvas.y * ui::kWorldPerDesign, ui::kCanvasPlaneZ};
+    }
+
+    UiCamera& uiCamera() { return uiCamera_; }
+
+    // Canvases in enable order.
+    const std::vector<Handle<Canvas>>& canvases() const { return canvases_; }
+    void RegisterCanvas(Canvas* c);
+    void UnregisterCanvas(Canvas* c);
+
+    // Before drawing: pending layout rebuilds. Runs every frame after LateUpdate.
+    void PrepareFrame();
+
+    // Screen size given to root canvases that have no scaler.
+    glm::vec2 referenceResolution{ui::kDesignWidth, ui::kDesignHeight};
+
+  private:
+    void RefitRootCanvases();
+
+    glm::vec2 screen_{ui::kDesignWidth, ui::kDesignHeight};
+    UiCamera uiCamera_;
+    std::vector<Handle<Canvas>> canvases_;
+    int systemId_ = 0;
+};
+
+}  // namespace eng
