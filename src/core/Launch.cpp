@@ -11,6 +11,8 @@
 #include "data/RefDataMgr.h"
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
+#include "economy/BoostMgr.h"
+#include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
 
@@ -38,17 +40,25 @@ void Launch::InitLogic() {
     AdManager::Instance().Init();
     LanguageMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    BoostMgr::Instance().Init();
+    OfflineMgr::Instance().Init();
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
 
-void Launch::Update() {}
+void Launch::Update() {
+    BoostMgr::Instance().Update();
+}
 
 void Launch::OnApplicationFocus(bool focus) {
+    OfflineMgr::Instance().OnPause(!focus);
     if (!focus) SaveData();
 }
 
-void Launch::OnApplicationQuit() { SaveData(); }
+void Launch::OnApplicationQuit() {
+    OfflineMgr::Instance().OnPause(true);
+    SaveData();
+}
 
 void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
 

@@ -1,0 +1,124 @@
+#include "economy/BoostMgr.h"
+
+#include <algorithm>
+
+#include "core/Format.h"
+#include "core/Send.h"
+#include "data/RefBoost.h"
+#include "engine/time/Time.h"
+
+BoostMgr::~BoostMgr() {
+    ClearMsg();
+}
+
+void BoostMgr::Init() {
+    InitList();
+    SetTotalMul();
+    InitMsg();
+}
+
+void BoostMgr::InitList() {
+    infoList.clear();
+    timerList.clear();
+    for (const auto& [index, row] : RefBoost::cacheMap) infoList.emplace_back(*row);
+    // Reserved up front: a timer's construction may already ask for the total.
+    timerList.reserve(kBoostTypeCount);
+    for (BoostType t : AllBoostTypes()) timerList.emplace_back(t);
+}
+
+void BoostMgr::InitMsg() {
+    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
+    Send::RegisterMsg(SendType::HideFlyReward,
+                      BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
+    msgs_ = true;
+}
+
+void BoostMgr::ClearMsg() {
+    if (!msgs_ || !Send::HasInstance()) return;
+    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
+    Send::UnregisterMsg(SendType::HideFlyReward,
+                        BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
+    msgs_ = false;
+}
+
+void BoostMgr::Update() {
+    for (BoostTimer& timer : timerList) timer.Update();
+    UpdateFlyTime();
+}
+
+void BoostMgr::UpdateFlyTime() {
+    const float scale = eng::Time::timeScale();
+    if (isShowFly_ || scale == 0.0f) return;
+    // Real seconds: the speed boost must not bring flying rewards sooner.
+    curShowFlyTime += eng::Time::deltaTime() / scale;
+    if (curShowFlyTime >= MAX_SHOW_FLY_TIME) {
+        curShowFlyTime = 0.0f;
+        isShowFly_ = true;
+        Send::SendMsg(SendType::ShowFlyReward);
+    }
+}
+
+void BoostMgr::OnHideFlyReward(ObjArray&) {
+    isShowFly_ = false;
+}
+
+void BoostMgr::OnSaveGame(ObjArray&) {
+    for (BoostTimer& timer : timerList) timer.QuitGame();
+}
+
+void BoostMgr::AddBoost(int index, bool use, bool showTip) {
+    BoostInfo* info = GetInfo(index);
+    if (!info) return;
+    info->Add(showTip);
+    if (use) info->Use(1);
+}
+
+void BoostMgr::AddTime(BoostType type, std::int64_t time) {
+    if (BoostTimer* timer = GetTimer(type)) timer->AddTime(time);
+}
+
+BoostTimer* BoostMgr::GetTimer(BoostType type) {
+    for (BoostTimer& timer : timerList)
+        if (timer.type == type) return &timer;
+    return nullptr;
+}
+
+BoostInfo* BoostMgr::GetInfo(int index) {
+    for (BoostInfo& info : infoList)
+        if (info.index() == index) return &info;
+    return nullptr;
+}
+
+void BoostMgr::SetTotalMul() {
+    float sum = 0.0f;
+    for (const BoostTimer& timer : timerList)
+        if (timer.inUse) sum += timer.multiple;
+    if (sum == 0.0f) sum = 1.0f;
+    if (sum != totalMul_) {
+        totalMul_ = sum;
+        Send::SendMsg(SendType::TotalBoostMulChange);
+    }
+}
+
+std::optional<std::string> BoostMgr::GetBoostMulDes() const {
+    if (TotalMul() > 1.0f) return "x" + Format::Text(TotalMul());
+    return std::nullopt;
+}
+
+std::vector<std::pair<float, std::int64_t>> BoostMgr::GetUseTimeDic() const {
+    std::vector<std::pair<float, std::int64_t>> out;
+    for (const BoostTimer& timer : timerList) {
+        if (timer.LastTime() == 0) continue;
+        const std::int64_t left = timer.TotalTime() - timer.LastTime();
+        if (left < 1) continue;
+        auto same = std::find_if(out.begin(), out.end(),
+                                 [&](const auto& e) { return e.first == timer.multiple; });
+        if (same == out.end())
+            out.emplace_back(timer.multiple, left);
+        else
+            same->second = std::max(same->second, left);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    return out;
+}
