@@ -1,0 +1,164 @@
+// Costs of the idle economy: one frame of the main state with the whole
+// world loaded, one purchase as the item views make it, and pricing every task.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "core/Launch.h"
+#include "core/LocalSave.h"
+#include "core/Singleton.h"
+#include "economy/CurrencyMgr.h"
+#include "engine/platform/AppContext.h"
+#include "engine/platform/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "support/TempDir.h"
+#include "world/WorldMgr.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Every heap allocation of the program is counted.
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+// The real start-up on the shipped tables, headless, on a manual clock.
+class Game {
+  public:
+    explicit Game(bool durable) {
+        clock_ = std::make_shared<eng::ManualClock>();
+        engine_ = std::make_unique<eng::Engine>(
+            eng::EngineConfig{clock_, std::make_shared<eng::ManualWallClock>()});
+        eng::PrefStore::Options o;
+        o.path = dir_ / "prefs.sqlite3";
+        o.durable = durable;
+        o.takeBackup = false;
+        store_ = eng::PrefStore::Open(o);
+        engine_->Adopt(store_);
+        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
+        engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
+        RegisterGameScenes(*engine_);
+        engine_->scenes().LoadScene("Main");
+        Frame();
+    }
+    ~Game() {
+        engine_->SendQuit();
+        eng::FlushDestroyed();
+        store_->Commit();
+        engine_.reset();
+        ISingleton::ResetAll();
+    }
+    void Frame() {
+        clock_->Advance(1.0 / 60);
+        engine_->Frame();
+    }
+    eng::PrefStore& store() { return *store_; }
+    WorldInfo& world() { return *WorldMgr::Instance().GetCurWorldInfo(); }
+
+    // Every task owned at ten levels with all extra levels, and gold to spare.
+    void OwnEverything() {
+        for (TaskInfo* t : world().GetTaskMgr().AllTasks()) {
+            LocalSave::SetInt(t->GetSaveKey(TaskInfo::LEVEL), 10);
+            LocalSave::SetInt(t->GetSaveKey(TaskInfo::EXTRA_LEVEL), 5);
+        }
+        CurrencyMgr::Instance().SetGold(1e30);
+        WorldMgr::Instance().LoadWorldData();
+        WorldMgr::Instance().LoadWorld(0);
+        store_->Commit();
+    }
+
+  private:
+    TempDir dir_;
+    std::shared_ptr<eng::ManualClock> clock_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::shared_ptr<eng::PrefStore> store_;
+};
+
+// Arg 0: a new player; 1: every task owned. Payments fall once a second
+// (every 60th frame); "allocs/frame" averages them in.
+void BM_MainStateFrame(benchmark::State& state) {
+    Game game(false);
+    if (state.range(0)) game.OwnEverything();
+    for (int i = 0; i < 120; ++i) game.Frame();
+    const long before = g_allocations.load();
+    for (auto _ : state) game.Frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+}
+BENCHMARK(BM_MainStateFrame)->Arg(0)->Arg(1);
+
+// The frame step of the economy alone, between payments.
+void BM_WorldFrameStep(benchmark::State& state) {
+    Game game(false);
+    game.OwnEverything();
+    game.Frame();
+    WorldInfo& world = game.world();
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        world.incomeTimer = 0;
+        WorldMgr::Instance().m_Update();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+}
+BENCHMARK(BM_WorldFrameStep);
+
+// Gold check, MinusCoin(GetCost()), Upgrade(GetUpgradeUpCount()) with their
+// messages; Arg 1 also commits the store writes as the end of the frame does
+// (durable, as the game runs).
+void BM_Purchase(benchmark::State& state) {
+    Game game(state.range(0) != 0);
+    game.OwnEverything();
+    TaskInfo& task = *game.world().GetTaskMgr().GetTask(111);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        CurrencyMgr& wallet = CurrencyMgr::Instance();
+        if (wallet.Gold() < task.GetCost()) wallet.SetGold(1e30);
+        const int n = task.GetUpgradeUpCount();
+        wallet.MinusCoin(task.GetCost());
+        task.Upgrade(n);
+        if (state.range(0)) game.store().Commit();
+    }
+    state.counters["allocs/purchase"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+}
+BENCHMARK(BM_Purchase)->Arg(0)->Arg(1);
+
+// What the upgrade list does on every gold change.
+void BM_GetCostOfEveryTask(benchmark::State& state) {
+    Game game(false);
+    game.OwnEverything();
+    const auto& tasks = game.world().GetTaskMgr().AllTasks();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TaskInfo* t : tasks) sum += t->GetCost();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["tasks"] = static_cast<double>(tasks.size());
+}
+BENCHMARK(BM_GetCostOfEveryTask);
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "economy/CurrencyMgr.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "core/Format.h"
+#include "core/LocalSave.h"
+#include "core/Send.h"
+#include "game_windows/GuideMgr.h"
+
+namespace {
+
+// Ties go to the even neighbour (the default floating-point rounding mode).
+double RoundHalfEven(double v) {
+    return std::nearbyint(v);
+}
+
+// A stored amount that does not read back as a number is logged like any
+// failed parse: the text, " Error:", and what went wrong.
+std::optional<double> ParseAmount(const std::string& text) {
+    if (std::optional<double> v = Format::ParseDouble(text)) return v;
+    eng::Log::Error(text + " Error:" + "System.FormatException: The input string '" + text +
+                    "' was not in a correct format, or lies outside the range of a double.\n"
+                    "   at CurrencyMgr.Init()");
+    return std::nullopt;
+}
+
+}  // namespace
+
+void CurrencyMgr::SetGold(double value) {
+    const double old = m_gold;
+    m_gold = RoundHalfEven(value);
+    // The capped set runs completely (store and both messages) before this
+    // one finishes, so listeners see the cap first and then this change.
+    if (m_gold > GOLD_CAP) SetGold(GOLD_CAP);
+    // The requested amount is stored, not the rounded one; a capped amount
+    // is capped again when it is read back.
+    LocalSave::SetString(GOLD, Format::Number(value, "0"));
+    Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
+    Send::SendMsg(SendType::CheckUpgradeViewButton);
+}
+
+void CurrencyMgr::SetDiamond(double value) {
+    m_diamond = RoundHalfEven(value);
+    LocalSave::SetString(DIAMOND_KEY, Format::Number(m_diamond, "0"));
+    Send::SendMsg(SendType::DiamondChange);
+}
+
+void CurrencyMgr::Init() {
+    m_diamond = ParseAmount(LocalSave::GetString(DIAMOND_KEY, "0")).value_or(0.0);
+    // A number too large for a double does not parse: treat it as overflow.
+    if (std::optional<double> gold = ParseAmount(LocalSave::GetString(GOLD, "100"))) {
+        m_gold = *gold;
+        CheckOverflow(false);
+    } else {
+        m_gold = 0.0;
+        CheckOverflow(true);
+    }
+    if (m_gold < 10) SetGold(10);
+}
+
+void CurrencyMgr::DeleteData() {
+    if (m_gold < 10) SetGold(10);
+}
+
+void CurrencyMgr::AddCoin(double value) {
+    SetGold(Gold() + value);
+    // New gold may make the next tutorial steps due.
+    GuideMgr& guide = GuideMgr::Instance();
+    guide.GuideCheck(GuideType::ClickHome);
+    guide.GuideCheck(GuideType::ClickExtra);
+    guide.GuideCheck(GuideType::ClickRank);
+}
+
+void CurrencyMgr::MinusCoin(double value) {
+    SetGold(Gold() - value);
+}
+
+void CurrencyMgr::CheckOverflow(bool isoverflow) {
+    if (isoverflow || m_gold > GOLD_CAP) SetGold(GOLD_CAP);
+}

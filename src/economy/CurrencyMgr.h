@@ -1,0 +1,41 @@
+#pragma once
+// The wallet: gold (earned and spent by the economy) and diamonds (stored
+// and shown only). Every set is written through to the store and announced
+// on the bus.
+
+#include <limits>
+#include <string_view>
+
+#include "core/Singleton.h"
+
+class CurrencyMgr : public Singleton<CurrencyMgr> {
+  public:
+    static constexpr std::string_view GOLD = "Gold";
+    static constexpr std::string_view DIAMOND_KEY = "Diamond";
+    // The largest finite double times 0.99 in single precision; gold never
+    // rises above it.
+    static constexpr double GOLD_CAP =
+        std::numeric_limits<double>::max() * static_cast<double>(0.99f);
+
+    double Gold() const { return m_gold; }
+    void SetGold(double value);
+    double Diamond() const { return m_diamond; }
+    void SetDiamond(double value);
+
+    void Init();
+    void InitMsg() {}
+    void Clear() {}
+    void ClearMsg() {}
+    void DeleteData();
+
+    void AddCoin(double value);
+    // No balance check: callers compare Gold() with the price first.
+    void MinusCoin(double value);
+    void AddDiamond(double value) { SetDiamond(Diamond() + value); }
+    void MinusDiamond(double value) { SetDiamond(Diamond() - value); }
+    void CheckOverflow(bool isoverflow);
+
+  private:
+    double m_gold = 0.0;
+    double m_diamond = 0.0;
+};

@@ -1,0 +1,38 @@
+#include "economy/LevelMgr.h"
+
+#include "core/LocalSave.h"
+#include "core/ToolMgr.h"
+#include "game_windows/GuideMgr.h"
+#include "world/WorldMgr.h"
+
+void LevelMgr::Init() {
+    m_Start();
+    SetLevel(LocalSave::GetInt(LEVEL, 1));
+    SetLogLevel(LocalSave::GetInt(LOG_LEVEL, 1));
+    LoadLevel();
+}
+
+void LevelMgr::m_Start() {}
+
+void LevelMgr::SetLevel(int value) {
+    if (value > MAX_LEVEL) value = 1;
+    m_level = value;
+    LocalSave::SetInt(LEVEL, value);
+}
+
+void LevelMgr::SetLogLevel(int value) {
+    m_log_level = value;
+    LocalSave::SetInt(LOG_LEVEL, value);
+}
+
+void LevelMgr::LoadLevel() {
+    WorldMgr& world = WorldMgr::Instance();
+    world.LoadWorldData();
+    world.LoadWorld(world.GetCurWorldIndex());
+    // Once the first frames are shown, the tutorial gets its first say.
+    ToolMgr::DelayCallBack([] { GuideMgr::Instance().GuideCheck(GuideType::FirstUnlock); }, 0.5f);
+}
+
+void LevelMgr::OnReplay(ObjArray&) {
+    LoadLevel();
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "world/BaseSceneInfo.h"
+
+class HomeSceneInfo : public BaseSceneInfo {
+  public:
+    HomeSceneInfo() : BaseSceneInfo(UpgradeType::Home) {}
+};

@@ -1,0 +1,5 @@
+#pragma once
+// A task's kind is a column of the task table, so the table's enumeration
+// is the one the world uses.
+
+#include "data/RefEnums.h"

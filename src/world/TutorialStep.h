@@ -1,0 +1,9 @@
+#pragma once
+// Whether the tutorial is running a given step right now.
+
+#include "game_windows/GuideMgr.h"
+
+inline bool InTutorialStep(GuideType step) {
+    const GuideMgr& guide = GuideMgr::Instance();
+    return guide.IsInGuide() && guide.CurGuideType() == step;
+}

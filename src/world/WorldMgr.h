@@ -1,0 +1,91 @@
+#pragma once
+// Loads the current world and runs the idle economy: the income tick, the
+// two timed ad rewards (double income and the speed boost, on real time)
+// and the world operations the upgrade window asks for over the bus.
+
+#include <memory>
+#include <string_view>
+
+#include "core/BroadcastCallBack.h"
+#include "core/Singleton.h"
+#include "world/SceneViewPort.h"
+#include "world/WorldInfo.h"
+
+class WorldMgr : public Singleton<WorldMgr> {
+  public:
+    static constexpr int WORLD_COUNT = 1;
+    static constexpr std::string_view CUR_SELECT_WORLD = "CurSelectWorld";
+    static constexpr float MAX_CLICK_SPEED_UP_TIME = 1.0f;
+    static constexpr float MAX_BOOST_TIME = 180.0f;
+    static constexpr float MAX_INCOME_TIME = 180.0f;
+
+    ~WorldMgr() override;
+
+    void Init() { InitMsg(); }
+    void Clear() { ClearMsg(); }
+    void InitMsg();
+    void ClearMsg();
+
+    void LoadWorldData();
+    void LoadWorld(int worldIndex);
+    int GetCurWorldIndex() const { return 0; }
+    void m_Update();
+
+    WorldInfo* GetCurWorldInfo() const { return worldInfo.get(); }
+    WorldInfo* CurWorldInfo() const { return worldInfo.get(); }
+    IWorldView* CurWorldView() const { return curWorldView.get(); }
+    double PerSecondIncome() const { return worldInfo ? worldInfo->PerSecondIncome : 0.0; }
+    int GetRinne() const { return logWorldIndex; }
+    double FlyGold() const { return PerSecondIncome() * 300; }
+    float GetDoubleIncomeTime() const { return MAX_INCOME_TIME - doubleIncomeTime; }
+    float GetBoostTime() const { return MAX_BOOST_TIME - boostTime; }
+
+    int LogWorldIndex() const { return logWorldIndex; }
+    void SetLogWorldIndex(int index);
+    float SpeedUpMul() const { return speedUpMul; }
+    // Drives the engine's global time scale.
+    void SetSpeedUpMul(float value);
+    void RefreshSpeedMul() { SetSpeedUpMul(clickMul * boostMul); }
+
+    bool ClickSpeedUpOpen() const { return clickSpeedUpOpen_; }
+    bool BoostOpen() const { return boostOpen_; }
+    bool DoubleIncomeOpen() const { return doubleIncomeOpen_; }
+
+    // Hooks of the view layer (the model never names its view classes).
+    void SetWorldViewFactory(WorldViewFactory factory) { viewFactory_ = std::move(factory); }
+    void SetUnlockPrompt(ISceneUnlockPrompt* prompt) { unlockPrompt_ = prompt; }
+    ISceneUnlockPrompt* UnlockPrompt() const { return unlockPrompt_; }
+
+    // Bus handlers.
+    void OnSelectScene(ObjArray& objs);
+    void OnToNextWorld(ObjArray& objs);
+    void OnSelectAction(ObjArray& objs);
+    void OnSetActionScene(ObjArray& objs);
+    void OnSetSelectUpgrade(ObjArray& objs);
+    void OnRefreshSceneLevel(ObjArray& objs);
+    void OnOpenClickSpeedUp(ObjArray& objs);
+    void OnOpenBoost(ObjArray& objs);
+    void OnOpenDoubleIncome(ObjArray& objs);
+    void OnSetPlayerIndex(ObjArray& objs);
+
+  private:
+    void UpdateBoost();
+    void UpdateDoubleIncome();
+    void UpdateClickBoost();
+
+    std::unique_ptr<IWorldView> curWorldView;
+    std::unique_ptr<WorldInfo> worldInfo;
+    int logWorldIndex = 0;
+    float speedUpMul = 1.0f;
+    bool clickSpeedUpOpen_ = false;
+    float clickSpeedUpTime = 0.0f;
+    float clickMul = 1.0f;
+    float boostMul = 1.0f;
+    bool boostOpen_ = false;
+    bool doubleIncomeOpen_ = false;
+    float boostTime = 0.0f;
+    float doubleIncomeTime = 0.0f;
+    float checkSpeedTime = 0.0f;
+    WorldViewFactory viewFactory_;
+    ISceneUnlockPrompt* unlockPrompt_ = nullptr;
+};
