@@ -1,0 +1,34 @@
+// validate-content: loads every table as the game does and lists what is
+// wrong with them, one line each. Exit 1 when anything is.
+//   validate-content [content-dir]
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "data/ContentCheck.h"
+#include "data/LocalAssetMgr.h"
+#include "data/RefLanguage.h"
+#include "data/RefTask.h"
+#include "data/RefTipGift.h"
+#include "data/RefUnits.h"
+#include "data/RefWorld.h"
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: validate-content [content-dir]\n");
+        return 2;
+    }
+    if (argc == 2) setenv("COWBELL_CONTENT_DIR", argv[1], 1);
+    const auto problems = ContentCheck::Run();
+    for (const ContentProblem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
+    if (!problems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu problem(s) in %s\n", problems.size(),
+                     LocalAssetMgr::ContentDir().c_str());
+        return 1;
+    }
+    std::printf(
+        "validate-content: tables OK (units %zu, world %zu, task %zu, tipgift %zu, language %zu)\n",
+        RefUnits::cacheMap.size(), RefWorld::cacheMap.size(), RefTask::cacheMap.size(),
+        RefTipGift::cacheMap.size(), RefLanguage::cacheMap.size());
+    return 0;
+}
