@@ -116,6 +116,21 @@ bool BoxCollider::Intersect(const Ray& ray, float maxDistance, RaycastHit& hit) 
     return true;
 }
 
+bool Joint::ResolvePrefabLinks(Node& prefabRoot, std::string& error) {
+    if (connectedBodyPath.empty()) {
+        connectedBody = nullptr;
+        return true;
+    }
+    Node* n = prefabRoot.Find(connectedBodyPath);
+    Rigidbody* body = n ? n->GetComponent<Rigidbody>() : nullptr;
+    if (!body) {
+        error = "no Rigidbody at \"" + connectedBodyPath + "\"";
+        return false;
+    }
+    connectedBody = body;
+    return true;
+}
+
 bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, int layerMask) {
     if (glm::length(rayIn.direction) <= 0.0f || !(maxDistance >= 0.0f)) return false;
     const Ray ray{rayIn.origin, glm::normalize(rayIn.direction)};

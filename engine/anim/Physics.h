@@ -5,7 +5,9 @@
 
 #include <glm/glm.hpp>
 #include <limits>
+#include <string>
 
+#include "engine/assets/PrefabLinks.h"
 #include "engine/scene/Component.h"
 
 namespace eng {
@@ -59,13 +61,16 @@ class BoxCollider : public Collider {
 };
 
 // Ties a body to another (or to the world when connectedBody is empty).
-class Joint : public Component {
+class Joint : public Component, public PrefabLinked {
     ENG_COMPONENT(Joint)
     Handle<Rigidbody> connectedBody;
     glm::vec3 anchor{0.0f};
     glm::vec3 axis{1.0f, 0.0f, 0.0f};
     float breakForce = std::numeric_limits<float>::infinity();
+    // As stored in a prefab: path from the prefab root to the body's node.
+    std::string connectedBodyPath;
     void OnCloned(const CloneMap& map) override { Remap(connectedBody, map); }
+    bool ResolvePrefabLinks(Node& prefabRoot, std::string& error) override;
 };
 
 struct Physics {
