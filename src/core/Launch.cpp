@@ -12,9 +12,13 @@
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
 #include "economy/BoostMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
+#include "world/BattleMgr.h"
+#include "world/WorldMgr.h"
 
 void Launch::Awake() {
     eng::Log::Info(" Launch Awake Begin......");
@@ -39,8 +43,13 @@ void Launch::InitLogic() {
     // The ad bundle is up before the managers: a purchase may ask for an interstitial.
     AdManager::Instance().Init();
     LanguageMgr::Instance().Init();
+    BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    WorldMgr::Instance().Init();
+    // Builds the world.
+    LevelMgr::Instance().Init();
     OfflineMgr::Instance().Init();
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
@@ -48,6 +57,7 @@ void Launch::InitLogic() {
 
 void Launch::Update() {
     BoostMgr::Instance().Update();
+    WorldMgr::Instance().m_Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

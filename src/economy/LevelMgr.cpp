@@ -2,6 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/ToolMgr.h"
+#include "economy/OfflineMgr.h"
 #include "game_windows/GuideMgr.h"
 #include "world/WorldMgr.h"
 
@@ -29,8 +30,14 @@ void LevelMgr::LoadLevel() {
     WorldMgr& world = WorldMgr::Instance();
     world.LoadWorldData();
     world.LoadWorld(world.GetCurWorldIndex());
-    // Once the first frames are shown, the tutorial gets its first say.
-    ToolMgr::DelayCallBack([] { GuideMgr::Instance().GuideCheck(GuideType::FirstUnlock); }, 0.5f);
+    // Once the first frames are shown: what was earned while away, then the
+    // tutorial's first step.
+    ToolMgr::DelayCallBack(
+        [] {
+            OfflineMgr::Instance().OnPause(false);
+            GuideMgr::Instance().GuideCheck(GuideType::FirstUnlock);
+        },
+        0.5f);
 }
 
 void LevelMgr::OnReplay(ObjArray&) {

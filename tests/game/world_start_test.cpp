@@ -31,6 +31,8 @@ class FirstPurchase : public GameFixture {
 TEST_F(FirstPurchase, BuyingTheFirstTaskEarnsSixGoldASecondAndSurvivesARestart) {
     Boot();
     ASSERT_NE(WorldMgr::Instance().GetCurWorldInfo(), nullptr);
+    ASSERT_NE(world().GetTaskMgr().GetTask(111), nullptr);
+    ASSERT_NE(world().GetTaskMgr().GetTask(112), nullptr);
     EXPECT_EQ(gold(), 100);
     EXPECT_EQ(world().PerSecondIncome, 0);
     EXPECT_EQ(LevelMgr::Instance().Level(), 1);
@@ -73,6 +75,7 @@ TEST_F(FirstPurchase, BuyingTheFirstTaskEarnsSixGoldASecondAndSurvivesARestart) 
 
 TEST_F(FirstPurchase, TheTutorialStartsHalfASecondAfterTheWorldLoads) {
     Boot();
+    ASSERT_NE(world().GetTaskMgr().GetTask(111), nullptr);
     EXPECT_FALSE(GuideMgr::Instance().IsInGuide());
     Step(0.5);
     EXPECT_TRUE(GuideMgr::Instance().IsInGuide());
