@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "data/ContentCheck.h"
+#include "data/RefLanguage.h"
+#include "data/RefTask.h"
+#include "data/RefTipGift.h"
+#include "data/RefUnits.h"
+#include "data/RefWorld.h"
+#include "support/TempDir.h"
+
+namespace {
+
+void Write(const std::string& path, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Units(int rows) {
+    std::string t = "units\nUnitsID\tPart\n";
+    for (int i = 0; i < rows; ++i) t += std::to_string(i) + "\tu" + std::to_string(i) + "\n";
+    return t;
+}
+
+std::string Task(int id, const std::string& type, const std::string& name, int maxLevel,
+                 const std::string& pre = "None") {
+    return std::to_string(id) + "\t" + type + "\t" + name + "\ticon\ttip\tFalse\t0\t" +
+           std::to_string(maxLevel) + "\t0\t" + pre + "\n";
+}
+
+// The fixed ids and one task per scene: a table that passes.
+std::string GoodTasks() {
+    std::string t =
+        "tasks\nTaskId\tTaskType\tName\tIconName\tTipName\tChangeScene\tSceneLevel\tMaxLevel\tCamer"
+        "aOffset\t"
+        "Precondition\n";
+    t += Task(100, "Home", "Bed", 1);
+    t += Task(111, "Exercise", "Rope", 10) + Task(112, "ExerciseSupport", "Bottle", 10);
+    t += Task(113, "Exercise", "Helmet", 10, "[111-10]") + Task(115, "Exercise", "Hand pads", 10);
+    t += Task(117, "Exercise", "Body", 10) + Task(119, "ExerciseSupport", "Pushup", 10);
+    t += Task(121, "ExerciseSupport", "Poster", 10) + Task(123, "ExerciseSupport", "Squat", 10);
+    t += Task(124, "Exercise", "Foot pads", 10) + Task(127, "ExerciseSupport", "Punch", 10);
+    t += Task(133, "Exercise", "Shoulder pads", 10) + Task(136, "Exercise", "Armor", 10);
+    t += Task(140, "Rank", "Flex", 10);
+    for (int id : {148, 149, 151, 153, 155}) t += Task(id, "Battle", "Foe", 10);
+    return t;
+}
+
+class ContentChecks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Write(dir_ / "refdata/units.txt", Units(104));
+        Write(dir_ / "refdata/world.txt", "w\nItemId\tSceneCount\n0\t4\n");
+        Write(dir_ / "refdata/tipgift.txt",
+              "g\nIndex\tTipGiftType\tDesc\n1\tCash\tGift\n2\tGoldProduct\tGift\n");
+        // Every name the fixtures use, translated.
+        std::string lang = "l\nKey\tCN\tDE\tES\tFR\tJA\tKO\tPT\tRU\tZH_TW\n";
+        for (const char* key :
+             {"Gift",      "tip",           "Bed",    "Rope",   "Bottle", "Helmet",
+              "Hand pads", "Body",          "Pushup", "Poster", "Squat",  "Foot pads",
+              "Punch",     "Shoulder pads", "Armor",  "Flex",   "Foe",    "Far",
+              "Later",     "Lamp",          "Hat",    "X"})
+            lang += std::string(key) + "\t礼\tG\tR\tC\t贈\t선\tP\tП\t禮\n";
+        Write(dir_ / "refdata/language.txt", lang);
+        Write(dir_ / "refdata/task.txt", GoodTasks());
+        setenv("COWBELL_CONTENT_DIR", dir_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("COWBELL_CONTENT_DIR");
+        RefUnits::cacheMap.clear();
+        RefWorld::cacheMap.clear();
+        RefTask::cacheMap.clear();
+        RefTipGift::cacheMap.clear();
+        RefLanguage::cacheMap.clear();
+    }
+    std::vector<std::string> Problems() {
+        std::vector<std::string> out;
+        for (const ContentProblem& p : ContentCheck::Run()) out.push_back(p.ToString());
+        return out;
+    }
+    TempDir dir_;
+};
+
+TEST_F(ContentChecks, AGoodSetPasses) {
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
+    struct Case {
+        std::string file, text, expected;
+    } cases[] = {
+        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 5, "[999-1]"),
+         "refdata/task.txt:22: task 160: precondition names missing task 999"},
+        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 5, "[140-11]"),
+         "refdata/task.txt:22: task 160: precondition level 11 of task 140 is outside 1..10"},
+        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 5, "[140-1]+[140-2]"),
+         "refdata/task.txt:22: task 160 lists task 140 twice"},
+        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 5, "140-1"),
+         "refdata/task.txt:22: task 160: precondition piece \"140-1\" is not [TaskId-Level]"},
+        {"task.txt",
+         GoodTasks() + Task(160, "Battle", "Far", 5, "[161-1]") + Task(161, "Battle", "Later", 5),
+         "refdata/task.txt:22: task 160 can never unlock"},
+        {"task.txt", GoodTasks() + Task(160, "Home", "Lamp", 1),
+         "refdata/task.txt:22: task 160 splits its scene's rows: prices restart after another "
+         "scene's rows"},
+        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 0),
+         "refdata/task.txt:22: task 160 has MaxLevel below 1"},
+        {"task.txt", GoodTasks() + "113\tBattle\tX\n",
+         "refdata/task.txt: ParseTable duplicate key, line dropped: "
+         "An item with the same key has already been added. name: "
+         "task, key: 113, line: 22"},
+        {"task.txt",
+         [] {
+             std::string t = GoodTasks();
+             t.replace(t.find("Helmet"), 6, "Hat");
+             return t;
+         }(),
+         "refdata/task.txt:6: fixed task 113 must be named \"Helmet\""},
+        {"task.txt",
+         [] {
+             std::string t = GoodTasks();
+             t.replace(t.find("153\tBattle"), 10, "153\tRank");
+             return t;
+         }(),
+         "refdata/task.txt:20: fixed task 153 must be Battle, is Rank"},
+        {"task.txt", GoodTasks() + "160\tBattle\tFar\ticon\ttip\tyes\t0\t5\t0\tNone\n",
+         "refdata/task.txt: 表\"RefTask\"：第22行第ChangeScene列数据填写错误: yes"},
+        {"units.txt", Units(102),
+         "refdata/units.txt: the gold cap needs 102 thousands-steps: at least 103 rows "
+         "(the last row is never shown)"},
+        {"world.txt", "w\nItemId\tSceneCount\n0\t3\n",
+         "refdata/world.txt:3: world 0 must have 4 scenes, has 3"},
+        {"tipgift.txt", "g\nIndex\tTipGiftType\tDesc\n1\tCash\tGift\n",
+         "refdata/tipgift.txt: no GoldProduct gift"},
+        {"language.txt",
+         "l\nKey\tCN\tDE\tES\tFR\tJA\tKO\tPT\tRU\tZH_TW\nGift\t礼\t\tR\tC\t贈\t선\tP\tП\t禮\n",
+         "refdata/language.txt:3: \"Gift\" has no DE text"},
+        {"task.txt", std::string("tasks\nTaskId\x80\n"),
+         "refdata/task.txt: ParseTable text is not UTF-8 text, no rows loaded, name: task"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(dir_ / ("refdata/" + c.file), c.text);
+        const std::vector<std::string> problems = Problems();
+        EXPECT_NE(std::find(problems.begin(), problems.end(), c.expected), problems.end())
+            << c.expected << "\n got first: " << (problems.empty() ? "(none)" : problems[0]);
+    }
+}
+
+}  // namespace
