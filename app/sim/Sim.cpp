@@ -1,0 +1,568 @@
+#include "Sim.h"
+
+#include <algorithm>
+#include <any>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "ads_analytics/AdManager.h"
+#include "ads_analytics/MyAdManager.h"
+#include "ads_analytics/TestAdNetwork.h"
+#include "core/Launch.h"
+#include "core/Random.h"
+#include "core/Send.h"
+#include "core/Singleton.h"
+#include "economy/BoostMgr.h"
+#include "economy/CurrencyMgr.h"
+#include "economy/CurrencyType.h"
+#include "economy/OfflineMgr.h"
+#include "engine/log/Log.h"
+#include "engine/platform/AppContext.h"
+#include "engine/platform/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "engine/time/Clock.h"
+#include "world/BaseSceneInfo.h"
+#include "world/WorldMgr.h"
+
+namespace sim {
+
+std::optional<Policy> ParsePolicy(const std::string& text) {
+    if (text == "greedy") return Policy::Greedy;
+    if (text == "cheapest") return Policy::Cheapest;
+    if (text == "random") return Policy::Random;
+    return std::nullopt;
+}
+
+const char* PolicyName(Policy policy) {
+    switch (policy) {
+        case Policy::Greedy:
+            return "greedy";
+        case Policy::Cheapest:
+            return "cheapest";
+        case Policy::Random:
+            return "random";
+    }
+    return "?";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// 2027-01-15 12:00:00 UTC: a fixed start keeps runs comparable.
+constexpr std::int64_t kStartUnixMicros = 1'800'000'000LL * 1'000'000;
+// Zero-income purchases (furniture) are bought once they cost no more than
+// this many seconds of income.
+constexpr double kCheapSeconds = 60.0;
+// The bot holds its gold for a scene unlock that this many seconds of
+// income would reach.
+constexpr double kSaveSeconds = 300.0;
+// The flying reward stays about this long when nobody taps it (entry,
+// 30 s of drifting, exit).
+constexpr double kFlyOnScreen = 32.0;
+
+// Unix time = the fixed start + frame-clock time + time spent away.
+class SimWallClock : public eng::WallClock {
+  public:
+    explicit SimWallClock(std::shared_ptr<eng::ManualClock> clock) : clock_(std::move(clock)) {}
+    std::int64_t UnixMicros() const override {
+        return kStartUnixMicros + away_ + std::llround(clock_->Now() * 1e6);
+    }
+    void Away(double seconds) { away_ += std::llround(seconds * 1e6); }
+
+  private:
+    std::shared_ptr<eng::ManualClock> clock_;
+    std::int64_t away_ = 0;
+};
+
+class ErrorSink : public eng::LogSink {
+  public:
+    void Write(eng::LogLevel level, std::string_view message) override {
+        if (level != eng::LogLevel::Error) return;
+        ++count;
+        if (first.size() < 20) first.emplace_back(message);
+    }
+    long count = 0;
+    std::vector<std::string> first;
+};
+
+// What the unlock window does for the world: remembers the scene offered.
+class Prompt : public ISceneUnlockPrompt {
+  public:
+    bool IsOpen() const override { return scene != nullptr; }
+    void Open(BaseSceneInfo& s) override { scene = &s; }
+    void Close() override { scene = nullptr; }
+    BaseSceneInfo* scene = nullptr;
+};
+
+struct Option {
+    TaskInfo* task = nullptr;
+    bool extra = false;
+    double price = 0.0;
+    double gain = 0.0;  // income per second it adds
+};
+
+const char* SceneName(int index) {
+    static const char* names[] = {"Home", "Exercise", "Rank", "Battle"};
+    return index >= 0 && index < 4 ? names[index] : "?";
+}
+
+class Simulation {
+  public:
+    Simulation(const SimOptions& options, const Progress& progress)
+        : opt_(options), progress_(progress), rng_(options.seed) {
+        result_.options = options;
+    }
+
+    SimResult Run() {
+        const auto wallStart = std::chrono::steady_clock::now();
+        if (!PrepareData()) return std::move(result_);
+        Random::Seed(static_cast<std::uint32_t>(opt_.seed));
+        errors_ = std::make_shared<ErrorSink>();
+        eng::Log::ClearSinks();
+        eng::Log::AddSink(errors_);
+
+        clock_ = std::make_shared<eng::ManualClock>();
+        wall_ = std::make_shared<SimWallClock>(clock_);
+        const double total = opt_.hours * 3600.0;
+        const double dt = 1.0 / opt_.fps;
+        const double session = opt_.awayMinutes > 0 ? opt_.sessionMinutes * 60.0 : total + 1.0;
+
+        if (!Boot()) return Finish(wallStart);
+        RecordInitial();
+        double sessionPlayed = 0.0;
+        while (play_ < total - 1e-9) {
+            clock_->Advance(dt);
+            engine_->Frame();
+            play_ += dt;
+            sessionPlayed += dt;
+            Step(dt);
+            if (play_ >= nextMinute_ * 60.0 - 1e-9) Minute();
+            if (sessionPlayed >= session - 1e-9 && play_ < total - 1e-9) {
+                sessionPlayed = 0.0;
+                Leave();
+                if (!Boot()) break;
+            }
+        }
+        Quit();
+        return Finish(wallStart);
+    }
+
+  private:
+    // ---- the game process
+
+    bool PrepareData() {
+        std::error_code ec;
+        if (opt_.dataDir.empty()) {
+            std::string tmpl = (fs::temp_directory_path(ec) / "cowbell-sim-XXXXXX").string();
+            if (!mkdtemp(tmpl.data())) {
+                result_.error = "cannot make a temporary data folder";
+                return false;
+            }
+            dataDir_ = tmpl;
+            ownDir_ = true;
+        } else {
+            dataDir_ = opt_.dataDir;
+            fs::create_directories(dataDir_, ec);
+            if (ec) {
+                result_.error = "cannot make " + dataDir_ + ": " + ec.message();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Boot() {
+        eng::EngineConfig cfg;
+        cfg.clock = clock_;
+        cfg.wall = wall_;
+        engine_ = std::make_unique<eng::Engine>(cfg);
+        eng::PrefStore::Options o;
+        o.path = (fs::path(dataDir_) / "prefs.sqlite3").string();
+        o.durable = false;
+        o.takeBackup = false;
+        std::string error;
+        store_ = eng::PrefStore::Open(o, &error);
+        if (!store_) {
+            result_.error = "store: " + error;
+            engine_.reset();
+            return false;
+        }
+        engine_->Adopt(store_);
+        engine_->Emplace<eng::AppContext>(eng::AppContext{dataDir_, {}});
+        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
+        RegisterGameScenes(*engine_);
+        if (!engine_->scenes().LoadScene("Main")) {
+            result_.error = "the game scene does not load";
+            return false;
+        }
+        // The first frame runs the start-up.
+        clock_->Advance(1.0 / opt_.fps);
+        engine_->Frame();
+        play_ += 1.0 / opt_.fps;
+
+        WorldMgr::Instance().SetUnlockPrompt(&prompt_);
+        OfflineMgr::Instance().SetWindowOpener([this](std::int64_t off) { offlineOffer_ = off; });
+        flyShownAt_ = -1.0;
+        adPending_ = false;
+        return true;
+    }
+
+    void Quit() {
+        if (!engine_) return;
+        engine_->SendQuit();
+        eng::FlushDestroyed();
+        store_->Commit();
+        engine_.reset();
+        ISingleton::ResetAll();
+        store_.reset();
+        prompt_.scene = nullptr;
+    }
+
+    void Leave() {
+        Quit();
+        wall_->Away(opt_.awayMinutes * 60.0);
+    }
+
+    SimResult Finish(std::chrono::steady_clock::time_point wallStart) {
+        Quit();
+        if (deadSince_ >= 0) CloseDead(play_);
+        result_.stats.playSeconds = play_;
+        result_.stats.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        if (errors_) {
+            result_.stats.errors = errors_->count;
+            result_.firstErrors = errors_->first;
+            eng::Log::RemoveSink(errors_);
+        }
+        if (ownDir_) {
+            std::error_code ec;
+            fs::remove_all(dataDir_, ec);
+        }
+        return std::move(result_);
+    }
+
+    // ---- the player
+
+    WorldInfo& World() { return *WorldMgr::Instance().GetCurWorldInfo(); }
+    double Gold() { return CurrencyMgr::Instance().Gold(); }
+
+    void Step(double dt) {
+        CloseAds();
+        FlyingReward();
+        Offline();
+        if (opt_.ads && !adPending_ && !WorldMgr::Instance().DoubleIncomeOpen() && AdFree()) {
+            // The HUD's double-income button.
+            Watch(AdType::FreeGold,
+                  [] { Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{true}); });
+        }
+        const double gold = Gold();
+        if (gold != lastGold_) {
+            Decide();
+            lastGold_ = Gold();
+        }
+        (void)dt;
+    }
+
+    bool AdFree() {
+        TestAdNetwork* net = AdManager::Instance().testNetwork();
+        return !net || net->Showing() == TestAdNetwork::Format::None;
+    }
+
+    // The windows pass no failure callback; the bot's own bookkeeping does.
+    bool Watch(AdType type, std::function<void()> reward, std::function<void()> failed = {}) {
+        if (!MyAdManager::IsRewardADReady()) return false;
+        adPending_ = true;
+        ++result_.stats.rewardedAds;
+        MyAdManager::ShowRewardAD(
+            type,
+            [this, reward = std::move(reward)] {
+                adPending_ = false;
+                reward();
+            },
+            [this, failed = std::move(failed)] {
+                adPending_ = false;
+                if (failed) failed();
+            });
+        return true;
+    }
+
+    // Watches rewarded ads to the end; closes interstitials as soon as allowed.
+    void CloseAds() {
+        TestAdNetwork* net = AdManager::Instance().testNetwork();
+        if (!net) return;
+        const auto showing = net->Showing();
+        if (showing == TestAdNetwork::Format::None) {
+            interstitialSeen_ = false;
+            return;
+        }
+        if (showing == TestAdNetwork::Format::Interstitial && !interstitialSeen_) {
+            interstitialSeen_ = true;
+            ++result_.stats.interstitials;
+        }
+        const bool done =
+            showing == TestAdNetwork::Format::Rewarded ? net->Remaining() <= 0.0f : true;
+        if (done && net->CanClose()) net->Close();
+    }
+
+    // Stands in for the flying object: shown while the boost manager says
+    // so and the world earns; tapped at once when the bot takes ads, else
+    // left to fly off.
+    void FlyingReward() {
+        BoostMgr& boost = BoostMgr::Instance();
+        if (!boost.IsShowFly()) {
+            flyShownAt_ = -1.0;
+            return;
+        }
+        if (flyShownAt_ < 0) {
+            if (WorldMgr::Instance().FlyGold() <= 0) return;
+            flyShownAt_ = play_;
+            ++result_.stats.flyingRewards;
+        }
+        if (opt_.ads && !adPending_ && AdFree()) {
+            std::vector<int> kinds{0, 1};  // coin, speed boost
+            if (WorldMgr::Instance().BoostOpen()) kinds.pop_back();
+            const int kind = kinds[Random::Range(0, static_cast<int>(kinds.size()))];
+            const double reward = WorldMgr::Instance().FlyGold();
+            Send::SendMsg(SendType::HideFlyReward);
+            if (kind == 0) {
+                Watch(AdType::FreeGold, [reward] {
+                    CurrencyMgr::Instance().AddCoin(reward);
+                    Send::SendMsg(SendType::ShowFlyEffect,
+                                  ObjArray{CurrencyType::Cash, glm::vec3(0.0f), 20});
+                });
+            } else {
+                Watch(AdType::DoubleSpeed,
+                      [] { Send::SendMsg(SendType::OpenBoost, ObjArray{true}); });
+            }
+            return;
+        }
+        if (play_ - flyShownAt_ >= kFlyOnScreen) Send::SendMsg(SendType::HideFlyReward);
+    }
+
+    // Collects what the offline window offers, doubled by an ad when the bot takes ads.
+    void Offline() {
+        if (!offlineOffer_) return;
+        const std::int64_t off = *offlineOffer_;
+        const double reward =
+            OfflineMgr::Instance().GetReward(WorldMgr::Instance().PerSecondIncome(), off);
+        offlineOffer_.reset();
+        if (reward <= 0) return;
+        auto collect = [this, reward, off](int mul) {
+            CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + reward * mul);
+            Send::SendMsg(SendType::ShowFlyEffect,
+                          ObjArray{CurrencyType::Cash, glm::vec3(0.0f), 5 * mul});
+            result_.offline.push_back({play_, off, reward * mul});
+        };
+        // An ad that does not pay leaves the window open: the plain reward is still there.
+        if (!opt_.ads || adPending_ ||
+            !Watch(
+                AdType::OfflineReward, [collect] { collect(2); }, [collect] { collect(1); }))
+            collect(1);
+    }
+
+    std::vector<Option> Options() {
+        std::vector<Option> out;
+        TaskMgr& tasks = World().GetTaskMgr();
+        for (int s = 0; s < World().SceneCount(); ++s) {
+            BaseSceneInfo* scene = World().GetSceneInfo(s);
+            if (!scene || !scene->IsUnlock()) continue;
+            const std::vector<TaskInfo*>* list = tasks.GetTaskList(static_cast<UpgradeType>(s));
+            if (!list) continue;
+            for (TaskInfo* t : *list) {
+                const bool buyable = (t->State == TaskState::Unlock && !t->IsMax()) ||
+                                     t->State == TaskState::Lock_CanUnlock;
+                if (!buyable) continue;
+                const int n = t->GetUpgradeUpCount();
+                const double bonus = 1.0 + 0.05 * t->ExtraLevel;
+                out.push_back({t, false, t->GetCost(), t->GetIncomeMul() * n * bonus});
+            }
+        }
+        if (const std::vector<TaskInfo*>* extra = tasks.GetTaskList(UpgradeType::Supplementary))
+            for (TaskInfo* t : *extra)
+                if (!t->ExtraIsMax())
+                    out.push_back(
+                        {t, true, t->GetExtraCost(), t->GetIncomeMul() * t->Level * 0.05});
+        return out;
+    }
+
+    // The next locked scene and its unlock threshold.
+    BaseSceneInfo* NextLockedScene() {
+        for (int s = 0; s < World().SceneCount(); ++s) {
+            BaseSceneInfo* scene = World().GetSceneInfo(s);
+            if (scene && !scene->IsUnlock()) return scene;
+        }
+        return nullptr;
+    }
+
+    void Decide() {
+        for (int guard = 0; guard < 10000; ++guard) {
+            if (BaseSceneInfo* locked = NextLockedScene();
+                locked && Gold() >= locked->GetUnlockCost()) {
+                UnlockScene(*locked);
+                continue;
+            }
+            std::vector<Option> options = Options();
+            const double gold = Gold();
+            std::vector<Option> affordable;
+            for (const Option& o : options)
+                if (gold >= o.price) affordable.push_back(o);
+            TrackDead(!affordable.empty());
+            if (affordable.empty()) return;
+            if (Saving()) return;
+            const Option* pick = Choose(affordable);
+            if (!pick) return;
+            Buy(*pick);
+        }
+    }
+
+    // Holding gold for a scene unlock within reach.
+    bool Saving() {
+        BaseSceneInfo* locked = NextLockedScene();
+        if (!locked) return false;
+        const double income = WorldMgr::Instance().PerSecondIncome();
+        return income > 0 && (locked->GetUnlockCost() - Gold()) <= income * kSaveSeconds;
+    }
+
+    const Option* Choose(const std::vector<Option>& affordable) {
+        const double income = WorldMgr::Instance().PerSecondIncome();
+        switch (opt_.policy) {
+            case Policy::Cheapest:
+                return &*std::min_element(
+                    affordable.begin(), affordable.end(),
+                    [](const Option& a, const Option& b) { return a.price < b.price; });
+            case Policy::Random:
+                return &affordable[std::uniform_int_distribution<size_t>(
+                    0, affordable.size() - 1)(rng_)];
+            case Policy::Greedy:
+                break;
+        }
+        const Option* best = nullptr;
+        for (const Option& o : affordable) {
+            if (o.gain <= 0) {
+                // Furniture earns nothing; bought once it is small change.
+                if (o.price <= income * kCheapSeconds) return &o;
+                continue;
+            }
+            if (!best || o.gain / o.price > best->gain / best->price) best = &o;
+        }
+        return best;
+    }
+
+    // The purchase exactly as the item views make it.
+    void Buy(const Option& o) {
+        TaskInfo& t = *o.task;
+        if (o.extra) {
+            if (Gold() < t.GetExtraCost()) return;
+            CurrencyMgr::Instance().MinusCoin(t.GetExtraCost());
+            t.UpgradeExtra();
+            ++result_.stats.extraPurchases;
+            return;
+        }
+        if (Gold() < t.GetCost()) return;
+        const bool first = t.Level == 0;
+        const int n = t.GetUpgradeUpCount();
+        CurrencyMgr::Instance().MinusCoin(t.GetCost());
+        t.Upgrade(n);
+        ++result_.stats.purchases;
+        if (first) {
+            const UpgradeType type = t.GetUpgradeType();
+            if (type == UpgradeType::Exercise || type == UpgradeType::Battle) t.SetExerciseTask();
+            result_.unlocks.push_back({false, t.refTask->TaskId, EnumName(t.refTask->TaskType),
+                                       t.refTask->Name, play_,
+                                       WorldMgr::Instance().PerSecondIncome()});
+        }
+    }
+
+    // The tab, then the unlock window's button.
+    void UnlockScene(BaseSceneInfo& scene) {
+        const int index = static_cast<int>(scene.GetUpgradeType());
+        Send::SendMsg(SendType::SelectScene, ObjArray{index});
+        Send::SendMsg(SendType::SetSelectUpgrade, ObjArray{index});
+        Send::SendMsg(SendType::RefreshTipName);
+        if (prompt_.scene != &scene) return;
+        scene.Unlock();
+        prompt_.Close();
+        Send::SendMsg(SendType::GoldChange);
+        result_.unlocks.push_back({true, index, "Scene", SceneName(index), play_,
+                                   WorldMgr::Instance().PerSecondIncome()});
+    }
+
+    void TrackDead(bool anyAffordable) {
+        if (!anyAffordable && deadSince_ < 0) deadSince_ = play_;
+        if (anyAffordable && deadSince_ >= 0) CloseDead(play_);
+    }
+    void CloseDead(double now) {
+        const double length = now - deadSince_;
+        result_.stats.longestDead = std::max(result_.stats.longestDead, length);
+        if (length >= kDeadFloorSeconds) result_.deadStretches.push_back({deadSince_, length});
+        deadSince_ = -1.0;
+    }
+
+    // ---- recording
+
+    void RecordInitial() {
+        for (TaskInfo* t : World().GetTaskMgr().AllTasks())
+            result_.tasks.push_back(
+                {t->refTask->TaskId, EnumName(t->refTask->TaskType), t->refTask->Name});
+        for (int s = 0; s < World().SceneCount(); ++s)
+            if (BaseSceneInfo* scene = World().GetSceneInfo(s); scene && scene->IsUnlock())
+                result_.unlocks.push_back(
+                    {true, s, "Scene", SceneName(s), 0.0, WorldMgr::Instance().PerSecondIncome()});
+        for (TaskInfo* t : World().GetTaskMgr().AllTasks())
+            if (t->Level > 0)
+                result_.unlocks.push_back({false, t->refTask->TaskId,
+                                           EnumName(t->refTask->TaskType), t->refTask->Name, 0.0,
+                                           WorldMgr::Instance().PerSecondIncome()});
+        Minute();
+    }
+
+    void Minute() {
+        TimelineRow row;
+        row.minute = nextMinute_;
+        row.gold = Gold();
+        row.income = WorldMgr::Instance().PerSecondIncome();
+        for (TaskInfo* t : World().GetTaskMgr().AllTasks()) row.tasks += t->Level > 0;
+        for (int s = 0; s < World().SceneCount(); ++s)
+            if (BaseSceneInfo* scene = World().GetSceneInfo(s)) row.scenes += scene->IsUnlock();
+        result_.timeline.push_back(row);
+        ++nextMinute_;
+        if (progress_) progress_(std::min(1.0, play_ / (opt_.hours * 3600.0)));
+    }
+
+    SimOptions opt_;
+    Progress progress_;
+    SimResult result_;
+    std::mt19937_64 rng_;
+    std::string dataDir_;
+    bool ownDir_ = false;
+    std::shared_ptr<ErrorSink> errors_;
+    std::shared_ptr<eng::ManualClock> clock_;
+    std::shared_ptr<SimWallClock> wall_;
+    std::shared_ptr<eng::PrefStore> store_;
+    std::unique_ptr<eng::Engine> engine_;
+    Prompt prompt_;
+    double play_ = 0.0;
+    int nextMinute_ = 0;
+    double lastGold_ = -1.0;
+    double deadSince_ = -1.0;
+    double flyShownAt_ = -1.0;
+    bool adPending_ = false;
+    bool interstitialSeen_ = false;
+    std::optional<std::int64_t> offlineOffer_;
+};
+
+}  // namespace
+
+SimResult Run(const SimOptions& options, const Progress& progress) {
+    Simulation s(options, progress);
+    return s.Run();
+}
+
+}  // namespace sim

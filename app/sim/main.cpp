@@ -1,0 +1,133 @@
+// cowbell-sim: plays the game headless with a bot and reports the pacing.
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "Sim.h"
+
+namespace {
+
+const char* kUsage =
+    "usage: cowbell-sim [--hours H] [--seed S] [--policy greedy|cheapest|random] [--ads none|all]\n"
+    "                   [--away MINUTES] [--session MINUTES] [--fps N] [--out DIR] [--data-dir "
+    "DIR]\n"
+    "Plays H hours (default 8) and writes DIR/timeline.csv, DIR/report.md and DIR/progress.svg\n"
+    "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
+    "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n";
+
+bool ParseNumber(const char* text, double& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc{} && p == end && std::isfinite(out);
+}
+
+bool ParseSeed(const char* text, std::uint64_t& out) {
+    const char* end = text + std::strlen(text);
+    auto [p, ec] = std::from_chars(text, end, out);
+    return ec == std::errc{} && p == end;
+}
+
+void Bar(double fraction) {
+    static int last = -1;
+    const int width = 40;
+    const int percent = static_cast<int>(fraction * 100);
+    if (percent == last) return;
+    last = percent;
+    const int filled = static_cast<int>(fraction * width);
+    std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                 width - filled, "", percent);
+    std::fflush(stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    sim::SimOptions opt;
+    std::string out = "sim-out";
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "cowbell-sim: %s needs a value\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        const char* v = argv[++i];
+        bool ok = true;
+        if (a == "--hours") {
+            ok = ParseNumber(v, opt.hours) && opt.hours > 0 && opt.hours <= 10000;
+        } else if (a == "--seed") {
+            ok = ParseSeed(v, opt.seed);
+        } else if (a == "--policy") {
+            const auto p = sim::ParsePolicy(v);
+            ok = p.has_value();
+            if (p) opt.policy = *p;
+        } else if (a == "--ads") {
+            ok = std::strcmp(v, "none") == 0 || std::strcmp(v, "all") == 0;
+            opt.ads = std::strcmp(v, "all") == 0;
+        } else if (a == "--away") {
+            ok = ParseNumber(v, opt.awayMinutes) && opt.awayMinutes >= 0;
+        } else if (a == "--session") {
+            ok = ParseNumber(v, opt.sessionMinutes) && opt.sessionMinutes >= 1;
+        } else if (a == "--fps") {
+            ok = ParseNumber(v, opt.fps) && opt.fps >= 3 && opt.fps <= 240;
+        } else if (a == "--out") {
+            out = v;
+        } else if (a == "--data-dir") {
+            opt.dataDir = v;
+        } else {
+            std::fprintf(stderr, "cowbell-sim: unknown option %s\n%s", a.c_str(), kUsage);
+            return 2;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "cowbell-sim: bad value for %s: %s\n", a.c_str(), v);
+            return 2;
+        }
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) {
+        std::fprintf(stderr, "cowbell-sim: cannot make %s: %s\n", out.c_str(),
+                     ec.message().c_str());
+        return 2;
+    }
+
+    const bool tty = isatty(STDERR_FILENO);
+    sim::SimResult r = sim::Run(opt, tty ? sim::Progress(Bar) : sim::Progress());
+    if (tty) std::fputs("\n", stderr);
+    if (!r.error.empty()) {
+        std::fprintf(stderr, "cowbell-sim: %s\n", r.error.c_str());
+        return 1;
+    }
+    std::string error;
+    const std::string dir = out + "/";
+    if (!sim::WriteTimeline(r, dir + "timeline.csv", &error) ||
+        !sim::WriteReport(r, dir + "report.md", &error) ||
+        !sim::WriteSvg(r, dir + "progress.svg", &error)) {
+        std::fprintf(stderr, "cowbell-sim: %s\n", error.c_str());
+        return 1;
+    }
+    auto when = [&](int scene) -> std::string {
+        for (const auto& u : r.unlocks)
+            if (u.scene && u.id == scene) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.1f min", u.seconds / 60.0);
+                return buf;
+            }
+        return "not reached";
+    };
+    std::printf(
+        "Rank unlocked: %s\nBattle unlocked: %s\nlongest wait with nothing affordable: %.0f s\n"
+        "%.0f s of play in %.2f s; wrote %s{timeline.csv,report.md,progress.svg}\n",
+        when(2).c_str(), when(3).c_str(), r.stats.longestDead, r.stats.playSeconds,
+        r.stats.wallSeconds, dir.c_str());
+    return 0;
+}
