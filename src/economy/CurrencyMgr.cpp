@@ -29,6 +29,12 @@ std::optional<double> ParseAmount(const std::string& text) {
 }  // namespace
 
 void CurrencyMgr::SetGold(double value) {
+    // Not a number would be stored as text that reads back as an overflow,
+    // turning the wallet into the cap at the next start.
+    if (std::isnan(value)) {
+        eng::Log::Error("CurrencyMgr: gold set to NaN, kept at " + Format::Text(m_gold));
+        return;
+    }
     const double old = m_gold;
     m_gold = RoundHalfEven(value);
     // The capped set runs completely (store and both messages) before this
@@ -42,6 +48,10 @@ void CurrencyMgr::SetGold(double value) {
 }
 
 void CurrencyMgr::SetDiamond(double value) {
+    if (std::isnan(value)) {
+        eng::Log::Error("CurrencyMgr: diamonds set to NaN, kept at " + Format::Text(m_diamond));
+        return;
+    }
     m_diamond = RoundHalfEven(value);
     LocalSave::SetString(DIAMOND_KEY, Format::Number(m_diamond, "0"));
     Send::SendMsg(SendType::DiamondChange);

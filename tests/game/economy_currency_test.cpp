@@ -122,6 +122,20 @@ TEST_F(Wallet, GoldAboveTheCapIsCappedAfterACompleteCappedSet) {
     EXPECT_EQ(wallet().Gold(), CurrencyMgr::GOLD_CAP);
 }
 
+TEST_F(Wallet, NotANumberLeavesTheWalletAsItWas) {
+    wallet().Init();
+    msgs.Clear();
+    wallet().AddCoin(std::numeric_limits<double>::quiet_NaN());
+    wallet().SetDiamond(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(wallet().Gold(), 100);
+    EXPECT_EQ(wallet().Diamond(), 0);
+    EXPECT_EQ(msgs.Count(SendType::GoldChange), 0);
+    EXPECT_EQ(msgs.Count(SendType::DiamondChange), 0);
+    EXPECT_TRUE(log().Contains(eng::LogLevel::Error, "CurrencyMgr: gold set to NaN, kept at 100"));
+    wallet().Init();
+    EXPECT_EQ(wallet().Gold(), 100);
+}
+
 TEST_F(Wallet, SpendingHasNoFloorAndDiamondsHaveNoCap) {
     wallet().Init();
     wallet().MinusCoin(130);

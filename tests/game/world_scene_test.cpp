@@ -185,6 +185,25 @@ TEST_F(Scenes, BusMessagesMoveScenesAndNames) {
     EXPECT_EQ(again.GetBattleInfo()->SceneLevel(), 0);
 }
 
+TEST_F(Scenes, TheNextWorldStartsAFreshSetOfKeys) {
+    Tables(SceneTable());
+    LocalSave::SetInt("Task_111_World0_Level", 3);
+    Load();
+    FakeWorldView* first = view;
+    Send::SendMsg(SendType::ToNextWorld);
+    EXPECT_NE(view, first);
+    EXPECT_EQ(WorldMgr::Instance().GetRinne(), 1);
+    EXPECT_EQ(LocalSave::GetInt("CurSelectWorld", 0), 1);
+    EXPECT_EQ(world().GetSaveBaseKey(), "World1");
+    EXPECT_EQ(task(111).Level, 0);
+    EXPECT_EQ(world().PerSecondIncome, 0);
+    ASSERT_TRUE(Buy(111));
+    EXPECT_EQ(LocalSave::GetInt("Task_111_World1_Level", 0), 1);
+    EXPECT_EQ(LocalSave::GetInt("Task_111_World0_Level", 0), 3);
+    // The view of the new world is the one the scenes talk to.
+    EXPECT_EQ(world().GetSceneInfo(UpgradeType::Exercise)->SceneView(), view->scenes[1].get());
+}
+
 TEST_F(Scenes, AWorldOfTwoScenesHasNoRankOrBattle) {
     Tables(SceneTable(), 2);
     WorldInfo& w = Load(1e6);
