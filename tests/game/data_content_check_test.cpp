@@ -60,13 +60,13 @@ class ContentChecks : public ::testing::Test {
         Write(dir_ / "refdata/tipgift.txt",
               "g\nIndex\tTipGiftType\tDesc\n1\tCash\tGift\n2\tGoldProduct\tGift\n");
         // Every name the fixtures use, translated.
-        std::string lang = "l\nKey\tCN\tDE\tES\tFR\tJA\tKO\tPT\tRU\tZH_TW\n";
+        std::string lang = "l\nKey\tCN\tDE\tES\tFR\tID\tIT\tJA\tKO\tPT\tRU\tTH\tTR\tVI\tZH_TW\n";
         for (const char* key :
              {"Gift",      "tip",           "Bed",    "Rope",   "Bottle", "Helmet",
               "Hand pads", "Body",          "Pushup", "Poster", "Squat",  "Foot pads",
               "Punch",     "Shoulder pads", "Armor",  "Flex",   "Foe",    "Far",
               "Later",     "Lamp",          "Hat",    "X"})
-            lang += std::string(key) + "\t礼\tG\tR\tC\t贈\t선\tP\tП\t禮\n";
+            lang += std::string(key) + "\t礼\tG\tR\tC\t\t\t贈\t선\tP\tП\t\t\t\t禮\n";
         Write(dir_ / "refdata/language.txt", lang);
         Write(dir_ / "refdata/task.txt", GoodTasks());
         setenv("COWBELL_CONTENT_DIR", dir_.path().c_str(), 1);
