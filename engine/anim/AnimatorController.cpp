@@ -50,8 +50,8 @@ struct Reader {
     }
     bool Object(const json& j, const std::string& path, std::initializer_list<const char*> keys) {
         if (!j.is_object()) return Fail(path, "expected an object");
-        for (auto& [k, v] : j.items()) {
-            (void)v;
+        for (auto& item : j.items()) {
+            const std::string& k = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* a) { return k == a; }))
                 return Fail(path + "/" + k, "unknown field");
         }

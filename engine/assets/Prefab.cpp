@@ -145,8 +145,8 @@ class NodeReader {
 
     bool Fill(Node& node, const json& j, const std::string& p, int depth) {
         if (depth > kMaxDepth) return Fail(p, "nodes nested too deep");
-        for (auto& [key, value] : j.items()) {
-            (void)value;
+        for (auto& item : j.items()) {
+            const std::string& key = item.key();
             static const char* kKeys[] = {"name", "active",     "layer",    "transform",
                                           "rect", "components", "children", "prefab"};
             if (std::none_of(std::begin(kKeys), std::end(kKeys),
