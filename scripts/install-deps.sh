@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libsdl2-ttf-dev
   libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-bin fonts-dejavu-core fonts-wqy-microhei
+  librsvg2-bin fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
   xvfb xauth
 )
 

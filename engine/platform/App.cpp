@@ -4,9 +4,22 @@
 #include <csignal>
 #include <thread>
 
+#include <fstream>
+#include <sstream>
+
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Script.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Gallery.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -18,12 +31,44 @@ App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
     engine_.reset();
+    renderer_.reset();  // GL objects go while the context still exists
+    window_.reset();
     store_.reset();
     if (fileLog_) Log::RemoveSink(fileLog_);
     if (stderrLog_) Log::RemoveSink(stderrLog_);
 }
 
 std::optional<std::string> App::Init() {
+    if (options_.headless && !options_.screenshot.empty())
+        return "--screenshot needs the window and OpenGL; run without --headless (under xvfb-run "
+               "where there is no display)";
+    std::vector<ScriptAction> actions;
+    if (!options_.script.empty()) {
+        std::ifstream in(options_.script, std::ios::binary);
+        if (!in) return "cannot read the script " + options_.script;
+        std::stringstream text;
+        text << in.rdbuf();
+        if (auto e = ParseScript(text.str(), actions)) return "script " + options_.script + ", " + *e;
+    }
+    // The window comes first: without a display nothing else should start.
+    if (!options_.headless) {
+        WindowConfig wc;
+        wc.width = options_.width;
+        wc.height = options_.height;
+        std::string error;
+        window_ = DesktopWindow::Open(wc, &error);
+        if (!window_) return error;
+        renderer_ = MakeGLRenderer(&error);
+        if (!renderer_) {
+            window_.reset();
+            return "the renderer cannot start: " + error;
+        }
+    } else {
+        renderer_ = std::make_shared<NullRenderer>();
+        Screen::width = options_.width;
+        Screen::height = options_.height;
+    }
+
     dataDir_ = ResolveDataDir(options_.dataDir);
     if (auto e = PrepareDataDir(dataDir_)) return e;
 
@@ -50,7 +95,14 @@ std::optional<std::string> App::Init() {
     engine_ = std::make_unique<Engine>(cfg);
     engine_->Adopt(store_);
     engine_->Emplace<AppContext>(AppContext{dataDir_, options_});
+    input_ = &engine_->Emplace<InputQueue>();
+    engine_->Adopt<Renderer>(renderer_);
+    UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
+    EventSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
+    engine_->AddSystem(Phase::Render, [this] { RenderStep(); });
+    if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
+    if (options_.gallery) RegisterGalleryScene(*engine_);
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -58,8 +110,9 @@ std::optional<std::string> App::Init() {
 }
 
 int App::Run(const std::string& firstScene) {
-    if (!engine_->scenes().LoadScene(firstScene)) {
-        Log::Error("Unknown first scene " + firstScene);
+    const std::string scene = options_.gallery ? std::string(kGalleryScene) : firstScene;
+    if (!engine_->scenes().LoadScene(scene)) {
+        Log::Error("Unknown first scene " + scene);
         return 2;
     }
     const double limit = options_.seconds;
@@ -71,16 +124,109 @@ int App::Run(const std::string& firstScene) {
         if (manual_) {
             manual_->Advance(kHeadlessStep);
             elapsed += kHeadlessStep;
+            ScriptStep();
+            ForwardInput();
             engine_->Frame();
+        } else if (window_) {
+            auto start = clock::now();
+            if (!window_->PumpEvents(engine_.get(), input_)) break;  // closed: the quit step below
+            glm::vec2 size(float(Screen::width), float(Screen::height));
+            if (UiSystem::Get().screenSize() != size) {
+                UiSystem::Get().SetScreenSize(size);
+                EventSystem::Get().SetScreenSize(size);
+            }
+            ScriptStep();
+            ForwardInput();
+            engine_->Frame();
+            if (!window_->hidden()) window_->Swap();
+            elapsed = engine_->time().realtimeSinceStartup();
+            // Nobody sees a hidden window: a few frames a second keep the game
+            // ticking. With vsync asked for, also cap where the swap does not
+            // wait (virtual displays).
+            double frame = window_->hidden() ? 1.0 / kHiddenFps
+                           : QualitySettings::vSyncCount > 0 ? QualitySettings::vSyncCount / 60.0
+                                                            : 0.0;
+            if (frame > 0)
+                std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(
+                                                          std::chrono::duration<double>(frame)));
         } else {
             engine_->Frame();
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);
             elapsed = engine_->time().realtimeSinceStartup();
         }
+        if (AutomationDone()) break;
     }
     Shutdown();
-    return 0;
+    return exitCode_;
+}
+
+void App::ScriptStep() {
+    if (!script_ || !input_) return;
+    script_->Step(engine_->time().time, {float(Screen::width), float(Screen::height)}, *input_,
+                  [this](std::string_view path) { return NodeOnScreen(path); });
+    if (script_->quitRequested()) quit_ = true;
+}
+
+void App::ForwardInput() {
+    if (!input_) return;
+    auto events = input_->Drain();
+    float wheel = input_->TakeWheel();
+    if (events.empty() && wheel == 0.0f) return;
+    EventSystem& es = EventSystem::Get();
+    for (const PointerEvent& e : events) {
+        switch (e.phase) {
+            case PointerPhase::Down: es.PointerDown(e.id, e.position); break;
+            case PointerPhase::Move: es.PointerMove(e.id, e.position); break;
+            // A cancelled pointer lets go where it was, so nothing stays pressed.
+            case PointerPhase::Up:
+            case PointerPhase::Cancel: es.PointerUp(e.id, e.position); break;
+        }
+    }
+    if (wheel != 0.0f) es.Scroll(input_->lastPosition(), {0.0f, wheel});
+}
+
+bool App::AutomationDone() const {
+    bool wantsShot = !options_.screenshot.empty();
+    if (!wantsShot && !script_) return false;
+    if (wantsShot && !screenshotDone_) return false;
+    // Let the frames after the last action show what it did.
+    if (script_ && (!script_->finished() || engine_->time().time < script_->finishedAt() + 0.5)) return false;
+    return true;
+}
+
+void App::RenderStep() {
+    bool shotDue = !options_.screenshot.empty() && !screenshotDone_ && engine_->time().time >= options_.after;
+    if (window_ && window_->hidden() && !shotDue) return;
+    renderer_->RenderFrame(engine_->scenes(), Screen::width, Screen::height);
+    if (!shotDue) return;
+    screenshotDone_ = true;
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!renderer_->ReadPixels(rgba, w, h) || !WritePng(options_.screenshot, rgba, w, h)) {
+        Log::Error("The screenshot " + options_.screenshot + " could not be written");
+        exitCode_ = 1;
+        return;
+    }
+    Log::Info("Screenshot " + options_.screenshot + " at " + std::to_string(engine_->time().time) + " s");
+}
+
+std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
+    // The first step names a root, the rest walks children.
+    size_t slash = path.find('/');
+    Node* root = engine_->scenes().FindRoot(path.substr(0, slash));
+    Node* n = root && slash != std::string_view::npos ? root->Find(path.substr(slash + 1)) : root;
+    if (!n || !n->activeInHierarchy()) return std::nullopt;
+    if (auto* rt = n->GetComponent<RectTransform>()) {
+        Rect r = rt->canvasRect();
+        return UiSystem::Get().CanvasToScreen(r.center());
+    }
+    for (Camera* cam : Camera::AllCameras(engine_->scenes()))
+        if (cam->Sees(n->layer())) {
+            glm::vec3 p = cam->WorldToScreenPoint(n->position(), Screen::width, Screen::height);
+            if (p.z > 0) return glm::vec2(p.x, p.y);
+        }
+    return std::nullopt;
 }
 
 void App::Shutdown() {

@@ -2,10 +2,15 @@
 // The frame loop of the game's programs. Owns the engine, the data folder,
 // the log file and the preference store, and turns SIGINT/SIGTERM and the
 // end of a timed run into the quit step (so the last frame's writes commit).
+// Windowed (the default): an SDL window with the GL renderer on the real
+// clock. --headless: no SDL video at all, the null renderer, a manual clock.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
 
 #include "engine/platform/AppOptions.h"
 #include "engine/platform/Engine.h"
@@ -15,14 +20,19 @@ namespace eng {
 class PrefStore;
 class FileSink;
 class LogSink;
+class DesktopWindow;
+class Renderer;
+class ScriptPlayer;
+class InputQueue;
 
 class App {
 public:
     explicit App(AppOptions options);
     ~App();
 
-    // Prepares the data folder, log file and store and makes the engine.
-    // Returns an error text (exit code 2) on failure.
+    // Prepares the data folder, log file and store, opens the window (unless
+    // headless) and makes the engine. Returns an error text (exit code 2) on
+    // failure: no display, no OpenGL 3.3, an unreadable script.
     std::optional<std::string> Init();
 
     Engine& engine() { return *engine_; }
@@ -36,9 +46,21 @@ public:
 
     // Frames per second of the headless manual clock.
     static constexpr double kHeadlessStep = 1.0 / 60.0;
+    // Frame rate while nobody can see the window.
+    static constexpr double kHiddenFps = 4.0;
+
+    DesktopWindow* window() { return window_.get(); }
+    Renderer& renderer() { return *renderer_; }
 
 private:
     void Shutdown();
+    void RenderStep();
+    void ScriptStep();
+    // Platform pointer events to the event system, for this frame's input phase.
+    void ForwardInput();
+    // Ends the run once the screenshot is written and the script has played.
+    bool AutomationDone() const;
+    std::optional<glm::vec2> NodeOnScreen(std::string_view path) const;
 
     AppOptions options_;
     std::string dataDir_;
@@ -47,6 +69,12 @@ private:
     std::shared_ptr<LogSink> stderrLog_;
     std::shared_ptr<PrefStore> store_;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<DesktopWindow> window_;  // null when headless
+    std::shared_ptr<Renderer> renderer_;
+    std::unique_ptr<ScriptPlayer> script_;
+    InputQueue* input_ = nullptr;
+    bool screenshotDone_ = false;
+    int exitCode_ = 0;
     bool quit_ = false;
 };
 

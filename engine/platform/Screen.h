@@ -6,6 +6,9 @@ namespace eng {
 struct Screen {
     static constexpr int kNeverSleep = -1;
     static inline int sleepTimeout = 0;  // kNeverSleep keeps the screen awake
+    // Drawable size in pixels; the app keeps it current (headless: the --size).
+    static inline int width = 450;
+    static inline int height = 800;
 };
 
 struct QualitySettings {

@@ -1,0 +1,224 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/SpriteStore.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
+
+namespace eng {
+
+Camera::Camera(const Camera& o)
+    : Component(o),
+      orthographic(o.orthographic),
+      fieldOfView(o.fieldOfView),
+      orthographicSize(o.orthographicSize),
+      orthographicHalfWidth(o.orthographicHalfWidth),
+      nearClipPlane(o.nearClipPlane),
+      farClipPlane(o.farClipPlane),
+      clearFlags(o.clearFlags),
+      backgroundColor(o.backgroundColor),
+      skyTop(o.skyTop),
+      skyBottom(o.skyBottom),
+      depth(o.depth),
+      cullingMask(o.cullingMask),
+      events_(this) {}
+
+glm::vec3 Camera::EventView::forward() const {
+    return cam->node()->forward();
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    // Scale never reaches the view: a scaled camera parent must not squash the picture.
+    glm::mat4 m = glm::mat4_cast(node()->rotation());
+    m[3] = glm::vec4(node()->position(), 1.0f);
+    return glm::inverse(m);
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    if (aspect <= 0) aspect = 1.0f;
+    if (orthographic) {
+        float halfH = orthographicHalfWidth > 0 ? orthographicHalfWidth / aspect : orthographicSize;
+        float halfW = halfH * aspect;
+        return glm::orthoLH_NO(-halfW, halfW, -halfH, halfH, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::ViewProjection(int width, int height) const {
+    float aspect = height > 0 ? float(width) / float(height) : 1.0f;
+    return ProjectionMatrix(aspect) * ViewMatrix();
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, int width, int height) const {
+    glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = ProjectionMatrix(height > 0 ? float(width) / float(height) : 1.0f) * view;
+    if (clip.w == 0) return {0, 0, view.z};
+    glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * float(width), (0.5f - ndc.y * 0.5f) * float(height), view.z};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screen, int width, int height) const {
+    glm::mat4 inv = glm::inverse(ViewProjection(width, height));
+    glm::vec2 ndc(screen.x / float(std::max(width, 1)) * 2.0f - 1.0f,
+                  1.0f - screen.y / float(std::max(height, 1)) * 2.0f);
+    glm::vec4 a = inv * glm::vec4(ndc, -1.0f, 1.0f);
+    glm::vec4 b = inv * glm::vec4(ndc, 1.0f, 1.0f);
+    glm::vec3 pa = glm::vec3(a) / a.w, pb = glm::vec3(b) / b.w;
+    return {pa, glm::normalize(pb - pa)};
+}
+
+std::vector<Camera*> Camera::AllCameras(SceneManager& scenes) {
+    std::vector<Camera*> out;
+    for (Scene* s : {&scenes.persistent(), &scenes.active()})
+        for (auto& r : s->roots())
+            if (r->IsAlive() && r->activeInHierarchy())
+                for (Camera* c : r->GetComponentsInChildren<Camera>())
+                    if (c->isActiveAndEnabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void Camera::MakeUICamera(Camera& c) {
+    c.orthographic = true;
+    c.orthographicHalfWidth = 3.75f;
+    c.nearClipPlane = 0.3f;
+    c.farClipPlane = 1000.0f;
+    c.clearFlags = CameraClear::Depth;
+    c.depth = 10.0f;
+    c.cullingMask = 1u << kUILayer;
+}
+
+std::optional<glm::vec4> ParseColor(const nlohmann::json& v) {
+    auto hex = [](char ch) -> int {
+        if (ch >= '0' && ch <= '9') return ch - '0';
+        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+        return -1;
+    };
+    if (v.is_string()) {
+        const std::string& s = v.get_ref<const std::string&>();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+        float c[4] = {1, 1, 1, 1};
+        for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+            int hi = hex(s[i]), lo = hex(s[i + 1]);
+            if (hi < 0 || lo < 0) return std::nullopt;
+            c[k] = float(hi * 16 + lo) / 255.0f;
+        }
+        return glm::vec4(c[0], c[1], c[2], c[3]);
+    }
+    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+        glm::vec4 c(1.0f);
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_number()) return std::nullopt;
+            c[int(i)] = v[i].get<float>();
+        }
+        return c;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+template <class T, class F>
+ComponentRegistry::FieldReader ColorField(F T::*member) {
+    return [member](Component& c, const nlohmann::json& v, std::string& error) {
+        auto col = ParseColor(v);
+        if (!col) {
+            error = "not a colour (want \"#RRGGBB\" or [r, g, b]): " + v.dump();
+            return false;
+        }
+        if constexpr (std::is_same_v<F, glm::vec3>)
+            static_cast<T&>(c).*member = glm::vec3(*col);
+        else
+            static_cast<T&>(c).*member = *col;
+        return true;
+    };
+}
+
+}  // namespace
+
+void RegisterRenderComponents() {
+    // Sprites named in assets resolve to the rasterised atlas images.
+    if (!Image::spriteLoader)
+        Image::spriteLoader = [](const std::string& path) {
+            return SpriteStore::Get().GetSprite(path);
+        };
+    auto& reg = ComponentRegistry::Get();
+    // The prefab loader keeps the key "type" for the component's type name, so
+    // an Image's own type needs another spelling.
+    reg.Register<Image>().Custom("imageType", [](Component& c, const nlohmann::json& v,
+                                                 std::string& error) {
+        static const std::pair<const char*, ImageType> names[] = {{"Simple", ImageType::Simple},
+                                                                  {"Sliced", ImageType::Sliced},
+                                                                  {"Tiled", ImageType::Tiled},
+                                                                  {"Filled", ImageType::Filled}};
+        for (auto& [n, t] : names)
+            if (v.is_string() && v.get<std::string>() == n) {
+                static_cast<Image&>(c).type = t;
+                return true;
+            }
+        error = "imageType is one of Simple, Sliced, Tiled, Filled: " + v.dump();
+        return false;
+    });
+    reg.Register<Camera>()
+        .Member("orthographic", &Camera::orthographic)
+        .Member("fieldOfView", &Camera::fieldOfView)
+        .Member("orthographicSize", &Camera::orthographicSize)
+        .Member("orthographicHalfWidth", &Camera::orthographicHalfWidth)
+        .Member("nearClipPlane", &Camera::nearClipPlane)
+        .Member("farClipPlane", &Camera::farClipPlane)
+        .Member("depth", &Camera::depth)
+        .Member("cullingMask", &Camera::cullingMask)
+        .Custom("clearFlags",
+                [](Component& c, const nlohmann::json& v, std::string& error) {
+                    static const std::pair<const char*, CameraClear> names[] = {
+                        {"sky", CameraClear::Sky},
+                        {"color", CameraClear::SolidColor},
+                        {"depth", CameraClear::Depth},
+                        {"nothing", CameraClear::Nothing}};
+                    for (auto& [n, f] : names)
+                        if (v.is_string() && v.get<std::string>() == n) {
+                            static_cast<Camera&>(c).clearFlags = f;
+                            return true;
+                        }
+                    error = "clearFlags is one of sky, color, depth, nothing: " + v.dump();
+                    return false;
+                })
+        .Custom("ui",
+                [](Component& c, const nlohmann::json& v, std::string& error) {
+                    if (!v.is_boolean()) {
+                        error = "ui wants true or false";
+                        return false;
+                    }
+                    if (v.get<bool>()) Camera::MakeUICamera(static_cast<Camera&>(c));
+                    return true;
+                })
+        .Custom("backgroundColor", ColorField(&Camera::backgroundColor))
+        .Custom("skyTop", ColorField(&Camera::skyTop))
+        .Custom("skyBottom", ColorField(&Camera::skyBottom));
+    reg.Register<MeshRenderer>()
+        .Member("flatShading", &MeshRenderer::flatShading)
+        .Member("castShadows", &MeshRenderer::castShadows)
+        .Custom("color", ColorField(&MeshRenderer::color))
+        .Custom("mesh", [](Component& c, const nlohmann::json& v, std::string& error) {
+            auto k = v.is_string() ? ParseMeshKind(v.get<std::string>()) : std::nullopt;
+            if (!k) {
+                error = "mesh is one of box, sphere, cylinder, capsule, cone, plane: " + v.dump();
+                return false;
+            }
+            static_cast<MeshRenderer&>(c).mesh = *k;
+            return true;
+        });
+    reg.Register<Light>()
+        .Member("intensity", &Light::intensity)
+        .Custom("color", ColorField(&Light::color))
+        .Custom("ambientSky", ColorField(&Light::ambientSky))
+        .Custom("ambientGround", ColorField(&Light::ambientGround));
+}
+
+}  // namespace eng

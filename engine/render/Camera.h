@@ -1,0 +1,102 @@
+#pragma once
+// Cameras, mesh renderers and the directional light: the world the renderer draws.
+// Space is left-handed (x right, y up, z forward); a camera looks along its
+// node's forward.
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+
+class SceneManager;
+
+// The layer canvases live on; the world camera leaves it out of its mask.
+inline constexpr int kUILayer = 5;
+
+enum class CameraClear { Sky, SolidColor, Depth, Nothing };
+
+class Camera : public Component {
+    ENG_COMPONENT(Camera)
+
+    bool orthographic = false;
+    float fieldOfView = 60.0f;      // vertical, degrees
+    float orthographicSize = 5.0f;  // half the visible height
+    // > 0: half the visible width instead, whatever the aspect (the UI camera
+    // matches the design width this way).
+    float orthographicHalfWidth = 0.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    CameraClear clearFlags = CameraClear::Sky;
+    glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    glm::vec4 skyTop{0.36f, 0.67f, 0.96f, 1.0f};
+    glm::vec4 skyBottom{0.80f, 0.92f, 1.0f, 1.0f};
+    float depth = 0.0f;  // lower draws first
+    unsigned cullingMask = ~0u;
+
+    bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    glm::mat4 ViewProjection(int width, int height) const;
+    // Screen pixels, origin top-left, y down (as the event system counts);
+    // z is the distance along the view axis.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
+    Ray ScreenPointToRay(const glm::vec2& screen, int width, int height) const;
+    // This camera as the event system sees it (hit tests on colliders).
+    const IEventCamera& eventCamera() const { return events_; }
+
+    // Enabled cameras in drawing order (depth, then scene order).
+    static std::vector<Camera*> AllCameras(SceneManager& scenes);
+
+    // The camera the 5.1 UI convention asks for: orthographic, 7.5 units wide,
+    // looking at the canvas plane z = 100 from the origin.
+    static void MakeUICamera(Camera& c);
+
+    Camera() : events_(this) {}
+    Camera(const Camera& o);
+
+  private:
+    struct EventView : IEventCamera {
+        explicit EventView(const Camera* c) : cam(c) {}
+        Ray ScreenPointToRay(glm::vec2 px, glm::vec2 size) const override {
+            return cam->ScreenPointToRay(px, int(size.x), int(size.y));
+        }
+        glm::vec3 forward() const override;
+        float farClipPlane() const override { return cam->farClipPlane; }
+        float depth() const override { return cam->depth; }
+        const Camera* cam;
+    };
+    EventView events_;
+};
+
+class MeshRenderer : public Component {
+    ENG_COMPONENT(MeshRenderer)
+
+    MeshKind mesh = MeshKind::Box;
+    glm::vec4 color{1.0f};
+    bool flatShading = false;
+    bool castShadows = true;  // soft contact shadow on the ground below
+};
+
+class Light : public Component {
+    ENG_COMPONENT(Light)
+
+    // Directional: shines along the node's forward.
+    glm::vec3 color{1.0f, 0.98f, 0.92f};
+    float intensity = 1.0f;
+    glm::vec3 ambientSky{0.55f, 0.58f, 0.66f};
+    glm::vec3 ambientGround{0.32f, 0.30f, 0.28f};
+};
+
+// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+std::optional<glm::vec4> ParseColor(const nlohmann::json& value);
+
+// Adds the camera, mesh renderer and light types to the component registry.
+void RegisterRenderComponents();
+
+}  // namespace eng

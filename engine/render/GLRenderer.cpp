@@ -1,0 +1,521 @@
+#include "engine/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/anim/ParticleSystem.h"
+#include "engine/log/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLShader.h"
+#include "engine/render/SpriteStore.h"
+#include "engine/render/TextCache.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+
+namespace eng {
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr size_t kMaxBatchVertices = 6 * 8192;
+
+GLuint MakePageTexture(int size) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Start transparent: sampling next to a region must not pick up garbage.
+    std::vector<std::uint8_t> zero(size_t(size) * 64 * 4, 0);
+    for (int y = 0; y < size; y += 64)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, 64, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    return t;
+}
+
+struct FrameLists {
+    std::vector<MeshRenderer*> meshes;
+    std::vector<Canvas*> canvases;
+    std::vector<Component*> particles;
+};
+
+void Collect(Node& n, FrameLists& out, bool underCanvas) {
+    if (!n.IsAlive() || !n.activeInHierarchy()) return;
+    if (Canvas* c = n.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+        // A canvas draws what is under it (meshes and particles too) in sibling
+        // order; nested canvases with their own order are drawn in their slot.
+        if (!underCanvas || c->overrideSorting) out.canvases.push_back(c);
+        underCanvas = true;
+    }
+    if (!underCanvas) {
+        for (MeshRenderer* m : n.GetComponents<MeshRenderer>())
+            if (m->enabled()) out.meshes.push_back(m);
+        for (ParticleSystem* p : n.GetComponents<ParticleSystem>())
+            if (p->enabled() && p->particleCount() > 0) out.particles.push_back(p);
+    }
+    for (auto& ch : n.children()) Collect(*ch, out, underCanvas);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeGLRenderer(std::string* error) {
+    auto r = std::make_unique<GLRenderer>();
+    if (!r->Init(error)) return nullptr;
+    return r;
+}
+
+GLRenderer::GLRenderer() = default;
+
+GLRenderer::~GLRenderer() {
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& p : spritePages_) glDeleteTextures(1, &p.texture);
+    if (textPage_.texture) glDeleteTextures(1, &textPage_.texture);
+    glDeleteBuffers(1, &quadVbo_);
+    glDeleteVertexArrays(1, &quadVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(skyProgram_);
+    glDeleteProgram(quadProgram_);
+}
+
+bool GLRenderer::Init(std::string* error) {
+    const ShaderDialect d = ShaderDialect::Desktop330;
+    meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, d, error);
+    skyProgram_ =
+        meshProgram_ ? BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, d, error) : 0;
+    quadProgram_ =
+        skyProgram_ ? BuildProgram(shaders::kQuadVertex, shaders::kQuadFragment, d, error) : 0;
+    if (!quadProgram_) return false;
+    uModel_ = glGetUniformLocation(meshProgram_, "uModel");
+    uMeshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
+    uColor_ = glGetUniformLocation(meshProgram_, "uColor");
+    uLightDir_ = glGetUniformLocation(meshProgram_, "uLightDir");
+    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uAmbSky_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
+    uAmbGround_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
+    uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
+    uSkyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
+    uQuadViewProj_ = glGetUniformLocation(quadProgram_, "uViewProj");
+    glUseProgram(quadProgram_);
+    glUniform1i(glGetUniformLocation(quadProgram_, "uSprites"), 0);
+    glUniform1i(glGetUniformLocation(quadProgram_, "uText"), 1);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    const auto stride = GLsizei(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
+    glBindVertexArray(0);
+
+    spritePages_.push_back(Page{MakePageTexture(kPageSize), kPageSize});
+    textPage_ = Page{MakePageTexture(kPageSize), kPageSize};
+
+    // Page 0 starts with a white block (untextured quads) and a soft disc
+    // (contact shadows, round particles).
+    {
+        int x = 0, y = 0;
+        Pack(spritePages_[0], 8, 8, x, y);
+        std::vector<std::uint8_t> white(8 * 8 * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, spritePages_[0].texture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
+        const float s = float(kPageSize);
+        white_ =
+            Region{0,
+                   {(float(x) + 4) / s, (float(y) + 4) / s, (float(x) + 4) / s, (float(y) + 4) / s},
+                   8,
+                   8};
+        const int d = 64;
+        Pack(spritePages_[0], d + 2, d + 2, x, y);
+        std::vector<std::uint8_t> disc(size_t(d) * d * 4);
+        for (int j = 0; j < d; ++j)
+            for (int i = 0; i < d; ++i) {
+                float dx = (float(i) + 0.5f) / float(d) * 2 - 1,
+                      dy = (float(j) + 0.5f) / float(d) * 2 - 1;
+                float r = std::sqrt(dx * dx + dy * dy);
+                float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+                a = a * a * (3 - 2 * a);
+                auto v = std::uint8_t(a * 255.0f + 0.5f);
+                for (int k = 0; k < 4; ++k) disc[size_t(j * d + i) * 4 + size_t(k)] = v;
+            }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x + 1, y + 1, d, d, GL_RGBA, GL_UNSIGNED_BYTE,
+                        disc.data());
+        softDisc_ = Region{
+            0,
+            {(float(x) + 1) / s, (float(y) + 1) / s, float(x + 1 + d) / s, float(y + 1 + d) / s},
+            d,
+            d};
+    }
+    return true;
+}
+
+bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y) {
+    // Shelf packing with a one-pixel gutter so linear filtering stays inside.
+    w += 2;
+    h += 2;
+    if (w > page.size || h > page.size) return false;
+    if (page.shelfX + w > page.size) {
+        page.shelfY += page.shelfH;
+        page.shelfX = 0;
+        page.shelfH = 0;
+    }
+    if (page.shelfY + h > page.size) return false;
+    x = page.shelfX + 1;
+    y = page.shelfY + 1;
+    page.shelfX += w;
+    page.shelfH = std::max(page.shelfH, h);
+    return true;
+}
+
+const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
+    if (auto it = spriteRegions_.find(&img); it != spriteRegions_.end()) return &it->second;
+    int x = 0, y = 0, page = -1;
+    for (size_t i = 0; i < spritePages_.size() && page < 0; ++i)
+        if (Pack(spritePages_[i], img.width, img.height, x, y)) page = int(i);
+    if (page < 0) {
+        if (img.width + 2 > kPageSize || img.height + 2 > kPageSize) {
+            Log::Error("Sprite " + img.path + " is larger than a texture page (" +
+                       std::to_string(kPageSize) + " px)");
+            spriteRegions_[&img] = Region{};
+            return nullptr;
+        }
+        FlushQuads();
+        spritePages_.push_back(Page{MakePageTexture(kPageSize), kPageSize});
+        page = int(spritePages_.size() - 1);
+        Pack(spritePages_.back(), img.width, img.height, x, y);
+    }
+    glBindTexture(GL_TEXTURE_2D, spritePages_[size_t(page)].texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    img.rgba.data());
+    const float s = float(kPageSize);
+    Region r{page,
+             {float(x) / s, float(y) / s, float(x + img.width) / s, float(y + img.height) / s},
+             img.width,
+             img.height};
+    glActiveTexture(GL_TEXTURE0);
+    return &(spriteRegions_[&img] = r);
+}
+
+void GLRenderer::ResetTextPage() {
+    FlushQuads();
+    textPage_.shelfX = textPage_.shelfY = textPage_.shelfH = 0;
+    textRegions_.clear();
+}
+
+const GLRenderer::Region* GLRenderer::TextRegion(const TextBitmap& bm) {
+    if (auto it = textRegions_.find(bm.id); it != textRegions_.end()) return &it->second;
+    if (bm.width <= 0 || bm.height <= 0) return nullptr;
+    int x = 0, y = 0;
+    if (!Pack(textPage_, bm.width, bm.height, x, y)) {
+        // Full: start the page again; texts still on screen come back on their next draw.
+        ResetTextPage();
+        if (!Pack(textPage_, bm.width, bm.height, x, y)) return nullptr;
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textPage_.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bm.rgba.data());
+    glActiveTexture(GL_TEXTURE0);
+    const float s = float(kPageSize);
+    Region r{-2,
+             {float(x) / s, float(y) / s, float(x + bm.width) / s, float(y + bm.height) / s},
+             bm.width,
+             bm.height};
+    return &(textRegions_[bm.id] = r);
+}
+
+GLRenderer::GpuMesh& GLRenderer::MeshFor(MeshKind kind, bool flat) {
+    auto key = std::make_pair(int(kind), flat);
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second;
+    MeshData data = BuildMesh(kind, flat);
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glBindVertexArray(0);
+    m.count = GLsizei(data.indices.size());
+    return meshes_[key] = m;
+}
+
+void GLRenderer::ClearFor(const Camera& cam) {
+    switch (cam.clearFlags) {
+        case CameraClear::Sky:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glUseProgram(skyProgram_);
+            glUniform4fv(uSkyTop_, 1, glm::value_ptr(cam.skyTop));
+            glUniform4fv(uSkyBottom_, 1, glm::value_ptr(cam.skyBottom));
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+            break;
+        case CameraClear::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                         cam.backgroundColor.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClear::Nothing:
+            break;
+    }
+}
+
+void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
+                          const glm::vec4& color) {
+    FlushQuads();
+    GpuMesh& m = MeshFor(kind, flat);
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniform4fv(uColor_, 1, glm::value_ptr(color));
+    glUniform3fv(uLightDir_, 1, glm::value_ptr(light_.direction));
+    glUniform3fv(uLightColor_, 1, glm::value_ptr(light_.color));
+    glUniform3fv(uAmbSky_, 1, glm::value_ptr(light_.ambientSky));
+    glUniform3fv(uAmbGround_, 1, glm::value_ptr(light_.ambientGround));
+    if (color.a < 1.0f) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+}
+
+void GLRenderer::DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& meshes) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    for (MeshRenderer* m : meshes) {
+        if (!cam.Sees(m->node()->layer())) continue;
+        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color);
+    }
+    DrawContactShadows(meshes);
+}
+
+void GLRenderer::DrawContactShadows(const std::vector<MeshRenderer*>& meshes) {
+    // A soft dark disc on the highest ground plane under each shadow caster:
+    // cheap, and enough to sit objects on the floor.
+    std::vector<const MeshRenderer*> grounds;
+    for (const MeshRenderer* m : meshes)
+        if (m->mesh == MeshKind::Plane) grounds.push_back(m);
+    if (grounds.empty()) return;
+    BeginQuads(viewProj_);
+    glDepthMask(GL_FALSE);
+    for (const MeshRenderer* m : meshes) {
+        if (!m->castShadows || m->mesh == MeshKind::Plane || m->color.a < 1.0f) continue;
+        glm::vec3 p = m->node()->position();
+        glm::vec3 s = m->node()->lossyScale();
+        float groundY = -1e30f;
+        for (const MeshRenderer* g : grounds) {
+            glm::vec3 gp = g->node()->position();
+            if (gp.y <= p.y && gp.y > groundY) groundY = gp.y;
+        }
+        if (groundY < -1e29f) continue;
+        float rx = std::abs(s.x) * 0.75f, rz = std::abs(s.z) * 0.75f;
+        float height = p.y - groundY;
+        float fade = std::clamp(1.0f - height / (std::abs(s.y) * 2.0f + 1.0f), 0.15f, 1.0f);
+        float y = groundY + 0.01f;
+        auto a = std::uint8_t(110.0f * fade);
+        const glm::vec4& uv = softDisc_.uv;
+        QuadVertex v[6] = {
+            {{p.x - rx, y, p.z - rz}, {uv.x, uv.y}, {0, 0, 0, a}, 0},
+            {{p.x + rx, y, p.z - rz}, {uv.z, uv.y}, {0, 0, 0, a}, 0},
+            {{p.x + rx, y, p.z + rz}, {uv.z, uv.w}, {0, 0, 0, a}, 0},
+            {{p.x - rx, y, p.z - rz}, {uv.x, uv.y}, {0, 0, 0, a}, 0},
+            {{p.x + rx, y, p.z + rz}, {uv.z, uv.w}, {0, 0, 0, a}, 0},
+            {{p.x - rx, y, p.z + rz}, {uv.x, uv.w}, {0, 0, 0, a}, 0},
+        };
+        PushTriangles(softDisc_, v, 6);
+    }
+    FlushQuads();
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderer::BeginQuads(const glm::mat4& viewProj) {
+    FlushQuads();
+    viewProj_ = viewProj;
+}
+
+void GLRenderer::PushTriangles(const Region& region, const QuadVertex* v, size_t count) {
+    int page = region.page >= 0 ? region.page : batchPage_;
+    if (!quads_.empty() && page != batchPage_) FlushQuads();
+    if (quads_.size() + count > kMaxBatchVertices) FlushQuads();
+    batchPage_ = page;
+    quads_.insert(quads_.end(), v, v + count);
+}
+
+void GLRenderer::SetClip(const glm::ivec4* scissor) {
+    bool on = scissor != nullptr;
+    if (on == clipOn_ && (!on || *scissor == clip_)) return;
+    FlushQuads();
+    clipOn_ = on;
+    if (on) {
+        clip_ = *scissor;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(clip_.x, clip_.y, std::max(clip_.z, 0), std::max(clip_.w, 0));
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void GLRenderer::FlushQuads() {
+    if (quads_.empty()) return;
+    glUseProgram(quadProgram_);
+    glUniformMatrix4fv(uQuadViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(
+        GL_TEXTURE_2D,
+        spritePages_[size_t(std::clamp(batchPage_, 0, int(spritePages_.size()) - 1))].texture);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, textPage_.texture);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    // Orphan the buffer so the driver need not wait for the previous draw.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(QuadVertex)),
+                    quads_.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size()));
+    ++stats_.drawCalls;
+    quads_.clear();
+}
+
+void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
+    long frames = stats_.frames;
+    stats_ = RenderStats{};
+    stats_.frames = frames + 1;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    clipOn_ = false;
+    glDisable(GL_CULL_FACE);
+
+    FrameLists lists;
+    auto& meshes = lists.meshes;
+    auto& canvases = lists.canvases;
+    auto& particles = lists.particles;
+    Light* light = nullptr;
+    for (Scene* s : {&scenes.persistent(), &scenes.active()})
+        for (auto& r : s->roots()) {
+            Collect(*r, lists, false);
+            if (!light && r->IsAlive() && r->activeInHierarchy())
+                if (Light* l = r->GetComponentInChildren<Light>(); l && l->enabled()) light = l;
+        }
+    if (light) {
+        light_.direction = glm::normalize(light->node()->forward());
+        light_.color = light->color * light->intensity;
+        light_.ambientSky = light->ambientSky;
+        light_.ambientGround = light->ambientGround;
+    } else {
+        light_ = LightState{};
+        light_.direction = glm::normalize(light_.direction);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+        if (a->effectiveSortingLayer() != b->effectiveSortingLayer())
+            return a->effectiveSortingLayer() < b->effectiveSortingLayer();
+        return a->effectiveSortingOrder() < b->effectiveSortingOrder();
+    });
+
+    auto cameras = Camera::AllCameras(scenes);
+    bool uiDrawn = false;
+    if (cameras.empty() || cameras.front()->clearFlags == CameraClear::Depth ||
+        cameras.front()->clearFlags == CameraClear::Nothing) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* cam : cameras) {
+        ClearFor(*cam);
+        viewProj_ = cam->ViewProjection(width_, height_);
+        DrawWorld(*cam, meshes);
+        viewProj_ = cam->ViewProjection(width_, height_);
+        DrawParticles(*cam, particles);
+        // Screen canvases belong to the orthographic camera that sees the UI
+        // layer; a perspective camera would only smear them.
+        if (cam->orthographic && cam->Sees(kUILayer) && !canvases.empty()) {
+            viewProj_ = cam->ViewProjection(width_, height_);
+            DrawCanvases(canvases);
+            uiDrawn = true;
+        }
+    }
+    if (!uiDrawn && !canvases.empty()) {
+        // No camera claims the UI layer: the canvases still show, through the
+        // standard UI camera.
+        Camera ui;
+        Camera::MakeUICamera(ui);
+        float aspect = float(width_) / float(height_);
+        viewProj_ = ui.ProjectionMatrix(aspect);  // at the origin, looking along +z
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCanvases(canvases);
+    }
+    FlushQuads();
+    SetClip(nullptr);
+    glBindVertexArray(0);
+}
+
+bool GLRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    width = width_;
+    height = height_;
+    std::vector<std::uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(rgba.data() + size_t(y) * row, raw.data() + size_t(height - 1 - y) * row, row);
+    // The back buffer may hold alpha below one where blending wrote it; a
+    // screenshot shows what the window shows: opaque.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace eng

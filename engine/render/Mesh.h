@@ -1,0 +1,35 @@
+#pragma once
+// Generated meshes for MeshRenderer. Sizes follow the usual primitives:
+// box 1×1×1, sphere of diameter 1, cylinder and capsule 2 high and 1 wide,
+// cone 1 high with a base of diameter 1 at y = 0, plane 10×10 facing +y.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+enum class MeshKind { Box, Sphere, Cylinder, Capsule, Cone, Plane };
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles
+};
+
+// `flat`: one normal per face (faceted look); otherwise normals follow the surface.
+MeshData BuildMesh(MeshKind kind, bool flat);
+
+std::string_view MeshKindName(MeshKind kind);
+std::optional<MeshKind> ParseMeshKind(std::string_view name);
+inline constexpr MeshKind kAllMeshKinds[] = {MeshKind::Box,      MeshKind::Sphere,
+                                             MeshKind::Cylinder, MeshKind::Capsule,
+                                             MeshKind::Cone,     MeshKind::Plane};
+
+}  // namespace eng

@@ -1,0 +1,116 @@
+#include "engine/render/SpriteStore.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Content.h"
+#include "engine/log/Log.h"
+#include "engine/platform/Engine.h"
+
+namespace eng {
+
+SpriteStore& SpriteStore::Get() {
+    if (Engine* e = Engine::TryGet()) {
+        if (SpriteStore* s = e->Find<SpriteStore>()) return *s;
+        return e->Emplace<SpriteStore>();
+    }
+    static SpriteStore fallback;
+    return fallback;
+}
+
+const SpriteImage* SpriteStore::Load(std::string_view path) {
+    if (auto it = images_.find(path); it != images_.end()) return it->second.get();
+    auto& slot = images_[std::string(path)];  // a failure is remembered as null
+    if (!IsSafeAssetPath(path)) {
+        Log::Error("Sprite path refused (it must stay inside content/): " + std::string(path));
+        return nullptr;
+    }
+    std::string file = ContentRoot() + "/" + std::string(path) + ".png";
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " +
+                   IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* s =
+        SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
+    SDL_FreeSurface(raw);
+    if (!s) {
+        Log::Error("Sprite " + std::string(path) +
+                   " has an unreadable pixel format: " + SDL_GetError());
+        return nullptr;
+    }
+    auto img = std::make_unique<SpriteImage>();
+    img->path = std::string(path);
+    img->width = s->w;
+    img->height = s->h;
+    img->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        std::uint8_t* out = img->rgba.data() + size_t(y) * size_t(s->w) * 4;
+        for (int x = 0; x < s->w; ++x) {
+            unsigned a = row[x * 4 + 3];
+            for (int k = 0; k < 3; ++k)
+                out[x * 4 + k] = std::uint8_t((row[x * 4 + k] * a + 127) / 255);
+            out[x * 4 + 3] = std::uint8_t(a);
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    slot = std::move(img);
+    return slot.get();
+}
+
+glm::vec4 SpriteStore::BorderOf(std::string_view pack, std::string_view name) {
+    auto it = slices_.find(pack);
+    if (it == slices_.end()) {
+        auto& table = slices_[std::string(pack)];
+        std::string text, error;
+        if (ReadContentText(std::string(pack) + "/slices", ".json", text, error)) {
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_object()) {
+                Log::Error("Sprite borders " + std::string(pack) +
+                           "/slices.json are not a JSON object");
+            } else {
+                for (auto& [k, v] : j.items()) {
+                    if (!k.empty() && k[0] == '_') continue;
+                    if (!v.is_array() || v.size() != 4 || !v[0].is_number() || !v[1].is_number() ||
+                        !v[2].is_number() || !v[3].is_number()) {
+                        Log::Error("Sprite borders of " + k + " in " + std::string(pack) +
+                                   "/slices.json want [left, bottom, right, top]");
+                        continue;
+                    }
+                    table[k] = glm::vec4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                         v[3].get<float>());
+                }
+            }
+        }
+        it = slices_.find(pack);
+    }
+    auto b = it->second.find(std::string(name));
+    return b == it->second.end() ? glm::vec4(0.0f) : b->second;
+}
+
+SpritePtr SpriteStore::GetSprite(std::string_view path) {
+    if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
+    SpritePtr out;
+    if (const SpriteImage* img = Load(path)) {
+        auto sp = std::make_shared<Sprite>();
+        size_t slash = path.rfind('/');
+        std::string_view pack =
+            slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+        sp->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+        sp->path = std::string(path);
+        sp->size = {float(img->width), float(img->height)};
+        if (!pack.empty()) sp->border = BorderOf(pack, sp->name);
+        out = sp;
+    }
+    sprites_[std::string(path)] = out;
+    return out;
+}
+
+}  // namespace eng

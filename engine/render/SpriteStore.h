@@ -1,0 +1,48 @@
+#pragma once
+// Sprite images by resource path ("Atlas/<pack>/<name>"), decoded from the
+// PNGs the build rasterised from SVG. CPU side only: sizes are known headless;
+// the GL renderer packs the pixels into its pages when it first draws them.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+
+namespace eng {
+
+struct SpriteImage {
+    std::string path;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // premultiplied, rows from the top
+};
+
+class SpriteStore {
+  public:
+    // The store of the current engine (made on first use), else a process-wide one.
+    static SpriteStore& Get();
+
+    // Null (after one logged error per path) when the PNG is missing or corrupt,
+    // or the path is not a plain resource path.
+    const SpriteImage* Load(std::string_view path);
+    // The UI's view of a sprite: pixel size, plus 9-slice borders from the
+    // pack's slices.json ({"name": [left, bottom, right, top]}). Null when the
+    // image cannot be loaded.
+    SpritePtr GetSprite(std::string_view path);
+    void Clear() {
+        images_.clear();
+        sprites_.clear();
+        slices_.clear();
+    }
+
+  private:
+    glm::vec4 BorderOf(std::string_view pack, std::string_view name);
+    std::map<std::string, std::unique_ptr<SpriteImage>, std::less<>> images_;
+    std::map<std::string, SpritePtr, std::less<>> sprites_;
+    std::map<std::string, std::map<std::string, glm::vec4>, std::less<>> slices_;
+};
+
+}  // namespace eng
