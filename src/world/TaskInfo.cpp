@@ -129,15 +129,7 @@ int TaskInfo::GetUpgradeUpCount() const {
     const double gold = CurrencyMgr::Instance().Gold();
     const double m = GetCurMoneyMaxUpgradeCount(costMul, cost, gold);
     // NaN (negative gold) buys nothing; anything past 1000 is 1000.
-    int k = m >= 1000 ? 1000 : (m >= 0 ? static_cast<int>(m) : 0);
-    // The root can land a hair on the wrong side of a whole number; settle it
-    // with the exact sum so the price shown is never above the gold when
-    // some levels are affordable.
-    auto sum = [&](int x) { return cost * x + costMul * (x - 1) * x * 0.5; };
-    if (k < 1000 && sum(k + 1) <= gold)
-        ++k;
-    else if (k > 0 && sum(k) > gold)
-        --k;
+    const int k = m >= 1000 ? 1000 : (m >= 0 ? static_cast<int>(m) : 0);
     return std::max(1, std::min(n, k));
 }
 

@@ -116,6 +116,43 @@ TEST_F(Tasks, OneClickBuysTheStepCappedByLevelCapAndGold) {
     }
 }
 
+TEST_F(Tasks, TheClosedFormAgreesWithAddingUpPricesLevelByLevel) {
+    Tables(CurveTable() + TaskRow(114, "Exercise", "Gloves", false, 0, 5000) +
+           TaskRow(143, "Rank", "swim", false, 0, 5000) +
+           TaskRow(152, "Battle", "Dojo", false, 0, 5000));
+    Load();
+    TaskMgr& mgr = world().GetTaskMgr();
+    while (mgr.GetCurUpgradeCount() != 100) mgr.AddUpgradeCount();
+    for (int id : {114, 143, 152}) {
+        TaskInfo& t = task(id);
+        for (int level : {1, 7, 250, 4950}) {
+            t.Level = level;
+            t.Refresh();
+            const double a = t.GetOnceCost(), d = t.GetCostMul();
+            // Purses right at and just below every summed price, and a coarse
+            // sweep from nothing to a little over 100 levels' worth.
+            std::vector<double> purses;
+            for (int x = 1; x <= 101; ++x) {
+                const double price = a * x + d * (x - 1) * x / 2;
+                purses.insert(purses.end(), {price, price - 1});
+            }
+            const double top = a * 100 + d * 100 * 99 / 2 + a;
+            for (double p = 0; p <= top; p += std::floor(top / 997)) purses.push_back(p);
+            for (double purse : purses) {
+                CurrencyMgr::Instance().SetGold(purse);
+                int n = 0;
+                double sum = 0;
+                while (n < 100 && n < 5000 - level && sum + a + d * n <= gold()) sum += a + d * n++;
+                SCOPED_TRACE(testing::Message() << id << " level " << level << " gold " << gold());
+                ASSERT_EQ(t.GetUpgradeUpCount(), std::max(1, n));
+                if (n > 0) {
+                    ASSERT_EQ(t.GetCost(), sum);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Tasks, TheStepCyclesAndStartsAtOneOnEveryLoad) {
     Tables(CurveTable());
     Load();
