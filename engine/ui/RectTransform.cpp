@@ -62,7 +62,7 @@ void RectTransform::Recalculate() {
     rect_ = Rect{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
-void RectTransform::Push() {
+void RectTransform::Push(bool force) {
     Node* n = node();
     if (!n) return;
     Pull();
@@ -74,10 +74,10 @@ void RectTransform::Push() {
         if (cur.x != want.x || cur.y != want.y) n->SetLocalPosition({want.x, want.y, cur.z});
     }
     seenVersion_ = n->transformVersion();
-    if (rect_ == before) return;
+    if (rect_ == before && !force) return;
     for (auto& child : n->children())
         if (child->IsAlive())
-            if (auto* rt = child->GetComponent<RectTransform>()) rt->Push();
+            if (auto* rt = child->GetComponent<RectTransform>()) rt->Push(force);
 }
 
 void RectTransform::NotifyLayout() {
@@ -170,12 +170,13 @@ void RectTransform::SetRootSize(glm::vec2 size) {
     Push();
 }
 
+// Trees copied from templates were laid out without their parents: settle the whole subtree.
 void RectTransform::Refresh() {
-    Push();
+    Push(true);
 }
 
 void RectTransform::Awake() {
-    Push();
+    Push(true);
 }
 
 void RectTransform::OnEnable() {
@@ -190,7 +191,7 @@ void RectTransform::OnDisable() {
 void RectTransform::OnTransformParentChanged() {
     if (!IsAlive()) return;
     // The stored offset is kept (layout stays local); the node follows the new parent's rect.
-    Push();
+    Push(true);
     NotifyLayout();
 }
 

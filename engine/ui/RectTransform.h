@@ -95,7 +95,8 @@ class RectTransform : public Component {
   private:
     glm::vec2 AnchorReference() const;  // in parent's rect space, pivot-relative
     void Pull() const;                  // adopt a local position written by others
-    void Push();                        // place node, resize, push to children
+    // Places the node and resizes; children follow when the size changed (or always).
+    void Push(bool force = false);
     void Recalculate();
     void NotifyLayout();
 

@@ -263,7 +263,7 @@ void RegisterUiComponents() {
             [](const Component& c) { return json(static_cast<const Image&>(c).spriteName); });
         Vec<Image, 2>(r, "spriteSize", &Image::spriteSize);
         Vec<Image, 4>(r, "border", &Image::border);
-        Enum<Image>(r, "type", &Image::type,
+        Enum<Image>(r, "imageType", &Image::type,
                     std::array<const char*, 4>{"Simple", "Sliced", "Tiled", "Filled"});
         Enum<Image>(r, "fillMethod", &Image::fillMethod,
                     std::array<const char*, 5>{"Horizontal", "Vertical", "Radial90", "Radial180",

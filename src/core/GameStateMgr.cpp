@@ -1,6 +1,7 @@
 #include "core/GameStateMgr.h"
 
 #include "engine/log/Log.h"
+#include "window_framework/WindowMgr.h"
 
 std::string ToString(GameState state) {
     switch (state) {
@@ -17,7 +18,7 @@ void GameStateMgr::SwitchState(GameState state) {
     if (curState == state) eng::Log::Error("The Same State, Please Check Code");
     preState = curState;
     curState = state;
-    // Window groups 0-4 (one per state) close here once the window manager exists.
+    for (int g = 0; g <= 4; ++g) WindowMgr::Instance().CloseGroupWindow(g);
     switch (curState) {
         case GameState::None:
         case GameState::Loading:

@@ -74,7 +74,7 @@ TEST_F(UiRegistryTest, WidgetsReadTheirStoredFields) {
     auto* img = static_cast<eng::Image*>(n->AddComponent(reg.Create("Image")));
     read(*img, {{"sprite", "Atlas/Common/icon_gold"},
                 {"color", "#FF000080"},
-                {"type", "Filled"},
+                {"imageType", "Filled"},
                 {"fillMethod", "Vertical"},
                 {"fillAmount", 0.25},
                 {"raycastTarget", false}});
@@ -98,7 +98,7 @@ TEST_F(UiRegistryTest, WidgetsReadTheirStoredFields) {
 
     // Bad values say why and leave the field alone.
     std::string error;
-    EXPECT_FALSE(reg.Find("Image")->fields.at("type").read(*img, "Sideways", error));
+    EXPECT_FALSE(reg.Find("Image")->fields.at("imageType").read(*img, "Sideways", error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(img->type, eng::ImageType::Filled);
     EXPECT_FALSE(reg.Find("Image")->fields.at("color").read(*img, "#12", error));
