@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/BaseWindow.h"
+#include "window_framework/WindowControls.h"
 #include "window_framework/WindowMgr.h"
 
 class TipInfo;
@@ -29,6 +30,15 @@ class TipInfoWindow : public BaseWindow {
             instance_ =
                 dynamic_cast<T*>(WindowMgr::Instance().GetWindow(std::string(T::StaticTypeName())));
         return instance_.Get();
+    }
+
+    // What InitCtrl looks up, for the concrete dialog's declaration.
+    static std::vector<ControlPath> BaseControls() {
+        return {{"Root/BG/btnClose", "Button"},
+                {"Root/BG/btnOK", "Button"},
+                {"Root/BG/title", "Text"},
+                {"Root/BG/btnOK/Text", "Text"},
+                {"Root/BG/icon", "Image"}};
     }
 
     virtual void OnCloseClick() {}

@@ -7,6 +7,7 @@
 #include "window_framework/KestovGraphicRaycaster.h"
 #include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/UIRootTwoD.h"
+#include "window_framework/WindowControls.h"
 #include "window_framework/WindowInfo.h"
 
 namespace {
@@ -75,4 +76,7 @@ void RegisterWindowComponents() {
     reg.Register<KestovGraphicRaycaster>().Member<eng::GraphicRaycaster>(
         "ignoreReversedGraphics", &eng::GraphicRaycaster::ignoreReversedGraphics);
     reg.Register<KestovMsgTipWindow>();
+    WindowControls::Declare(
+        "KestovMsgTipWindow",
+        {{"Root/imgBG/txtTitle", "Text"}, {"Root/imgBG", "Animator"}, {"Root/btnClose", "Button"}});
 }

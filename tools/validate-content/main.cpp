@@ -12,6 +12,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "window_framework/WindowControls.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     if (!problems.empty()) {
         std::fprintf(stderr, "validate-content: %zu problem(s) in %s\n", problems.size(),
                      LocalAssetMgr::ContentDir().c_str());
+        return 1;
+    }
+    // Windows: every node path their code looks up exists, with the right widget.
+    const auto windowProblems = WindowControls::CheckAll();
+    for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!windowProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu window problem(s)\n", windowProblems.size());
         return 1;
     }
     std::printf(
