@@ -1,23 +1,26 @@
 #include "data/LocalAssetMgr.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "core/Format.h"
+#include "engine/assets/Content.h"
+#include "engine/assets/Prefab.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ExeDir() {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
+// A template, or null after the loader's own failure line.
+const eng::Node* LoadTemplate(const std::string& path, std::string_view failure) {
+    const eng::Node* t = nullptr;
+    if (LocalAssetMgr::IsSafePath(path)) {
+        eng::PrefabStatus status;
+        t = eng::Prefabs::Get().Template(path, &status);
+    }
+    if (!t) eng::Log::Error(std::string(failure) + path);
+    return t;
 }
 
 }  // namespace
@@ -32,23 +35,11 @@ void LocalAssetMgr::Init() {
 }
 
 std::string LocalAssetMgr::ContentDir() {
-    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
-    static const std::string dir = ExeDir() + "/content";
-    return dir;
+    return eng::ContentRoot();
 }
 
 bool LocalAssetMgr::IsSafePath(std::string_view path) {
-    if (path.empty() || path.front() == '/') return false;
-    if (path.find('\\') != std::string_view::npos) return false;
-    if (path.find('\0') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (path.substr(start, end - start) == "..") return false;
-        start = end + 1;
-    }
-    return true;
+    return eng::IsSafeAssetPath(path);
 }
 
 std::string LocalAssetMgr::FindFile(std::string_view path,
@@ -82,6 +73,29 @@ void LocalAssetMgr::Load_RefData(std::string_view name,
     std::unique_ptr<TextAsset> asset = ReadText(path);
     if (!asset) eng::Log::Error("Failed Load_RefData from " + path);
     if (callback) callback(asset.get());
+}
+
+const eng::Node* LocalAssetMgr::Load_UI(std::string_view name) {
+    return LoadTemplate(std::string(basic_ui) + "Win_" + std::string(name),
+                        "Failed UIPrb_Local from ");
+}
+
+const eng::Node* LocalAssetMgr::Load_UIPrefab(std::string_view name) {
+    return LoadTemplate(std::string(basic_ui) + "Prefab/" + std::string(name),
+                        "Failed Load_UIPrefab from ");
+}
+
+// Prefab and Avatar report with the UI prefab text, as they always have.
+const eng::Node* LocalAssetMgr::Load_Prefab(std::string_view name) {
+    return LoadTemplate("Prefab/" + std::string(name), "Failed Load_UIPrefab from ");
+}
+
+const eng::Node* LocalAssetMgr::Load_Avatar(std::string_view name) {
+    return LoadTemplate("Atlas/Avatar/" + std::string(name), "Failed Load_UIPrefab from ");
+}
+
+const eng::Node* LocalAssetMgr::Load_Anim(std::string_view name) {
+    return LoadTemplate("Atlas/Anim/" + std::string(name), "Failed Load_Anim from ");
 }
 
 std::shared_ptr<eng::AudioClip> LocalAssetMgr::Load_Music(std::string_view name) {

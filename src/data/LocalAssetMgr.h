@@ -1,11 +1,10 @@
 #pragma once
 // Where the game's resources live. Every resource is a file under content/
-// (beside the executable, or $COWBELL_CONTENT_DIR), addressed by a folder
-// prefix plus a name without extension: "refdata/task" is
-// content/refdata/task.txt. A failed load is logged with the path and
-// yields nothing; callers decide what to do. A name that would leave
-// content/ (a ".." step, an absolute path, a backslash) is refused the same
-// way and never opened.
+// (the engine's content root: beside the executable, or $COWBELL_CONTENT_DIR), addressed by a
+// folder prefix plus a name without extension: "refdata/task" is content/refdata/task.txt. A failed
+// load is logged with the path and yields nothing; callers decide what to do. A name that would
+// leave content/ (a ".." step, an absolute path, a backslash) is refused the same way and never
+// opened.
 
 #include <functional>
 #include <memory>
@@ -15,6 +14,10 @@
 
 #include "core/Singleton.h"
 #include "engine/audio/Audio.h"
+
+namespace eng {
+class Node;
+}
 
 // A loaded text resource.
 struct TextAsset {
@@ -45,6 +48,12 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
 
     // Always calls back before returning: the text, or null on failure.
     void Load_RefData(std::string_view name, const std::function<void(const TextAsset*)>& callback);
+    // Templates (JSON prefabs, cached by the engine; instantiate with Clone).
+    const eng::Node* Load_UI(std::string_view name);        // "ui/Win_" + name
+    const eng::Node* Load_UIPrefab(std::string_view name);  // "ui/Prefab/" + name
+    const eng::Node* Load_Prefab(std::string_view name);    // "Prefab/" + name
+    const eng::Node* Load_Avatar(std::string_view name);    // "Atlas/Avatar/" + name
+    const eng::Node* Load_Anim(std::string_view name);      // "Atlas/Anim/" + name
     std::shared_ptr<eng::AudioClip> Load_Music(std::string_view name);
     std::optional<SpriteRef> Load_UISprite(std::string_view pack, std::string_view name);
     // Any text resource by folder and name; null (logged with the name) on failure.

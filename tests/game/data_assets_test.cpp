@@ -6,7 +6,10 @@
 #include <string>
 
 #include "data/LocalAssetMgr.h"
+#include "engine/assets/Content.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/Node.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -25,9 +28,9 @@ class Assets : public ::testing::Test {
         WriteFile(content_ + "/refdata/task.txt", "tasks\n");
         WriteFile(content_ + "/Atlas/Icon/coin.svg", "<svg/>");
         WriteFile(dir_ / "secret.txt", "secret");
-        setenv("COWBELL_CONTENT_DIR", content_.c_str(), 1);
+        eng::SetContentRoot(content_);
     }
-    void TearDown() override { unsetenv("COWBELL_CONTENT_DIR"); }
+    void TearDown() override { eng::SetContentRoot(""); }
 
     TempDir dir_;
     std::string content_;
@@ -90,6 +93,36 @@ TEST_F(Assets, SpritesAndOtherLoaders) {
     EXPECT_EQ(text->text, "tasks\n");
     EXPECT_EQ(assets.Load_Text("refdata", "world"), nullptr);
     EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_Asset from world"));
+}
+
+TEST_F(Assets, TemplatesByFolderWithTheirFailureLines) {
+    eng::Engine engine;  // the prefab cache is the engine's
+    WriteFile(content_ + "/Prefab/Particle/FxFly.json", R"({"name": "FxFly"})");
+    WriteFile(content_ + "/ui/Win_MainWindow.json", R"({"name": "Win"})");
+    WriteFile(dir_ / "Escape.json", R"({"name": "Escape"})");
+    eng::ScopedLogCapture log;
+    const eng::Node* fly = assets.Load_Prefab("Particle/FxFly");
+    ASSERT_TRUE(fly);
+    EXPECT_EQ(fly->name(), "FxFly");
+    EXPECT_EQ(assets.Load_Prefab("Particle/FxFly"), fly);  // loaded once
+    ASSERT_TRUE(assets.Load_UI("MainWindow"));
+    EXPECT_TRUE(log->entries.empty());
+
+    struct Case {
+        const eng::Node* got;
+        const char* line;
+    } cases[] = {
+        {assets.Load_UI("Nope"), "Failed UIPrb_Local from ui/Win_Nope"},
+        {assets.Load_UIPrefab("WindowMask"), "Failed Load_UIPrefab from ui/Prefab/WindowMask"},
+        {assets.Load_Prefab("Other/Env"), "Failed Load_UIPrefab from Prefab/Other/Env"},
+        {assets.Load_Avatar("cow"), "Failed Load_UIPrefab from Atlas/Avatar/cow"},
+        {assets.Load_Anim("blink"), "Failed Load_Anim from Atlas/Anim/blink"},
+        {assets.Load_Prefab("../../Escape"), "Failed Load_UIPrefab from Prefab/../../Escape"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, nullptr) << c.line;
+        EXPECT_TRUE(log->Contains(eng::LogLevel::Error, c.line)) << c.line;
+    }
 }
 
 }  // namespace

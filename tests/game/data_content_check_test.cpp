@@ -13,6 +13,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "engine/assets/Content.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -69,10 +70,10 @@ class ContentChecks : public ::testing::Test {
             lang += std::string(key) + "\t礼\tG\tR\tC\t\t\t贈\t선\tP\tП\t\t\t\t禮\n";
         Write(dir_ / "refdata/language.txt", lang);
         Write(dir_ / "refdata/task.txt", GoodTasks());
-        setenv("COWBELL_CONTENT_DIR", dir_.path().c_str(), 1);
+        eng::SetContentRoot(dir_.path());
     }
     void TearDown() override {
-        unsetenv("COWBELL_CONTENT_DIR");
+        eng::SetContentRoot("");
         RefUnits::cacheMap.clear();
         RefWorld::cacheMap.clear();
         RefTask::cacheMap.clear();

@@ -11,6 +11,7 @@
 #include "core/LocalSave.h"
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
+#include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Engine.h"
@@ -45,7 +46,7 @@ class Sound : public ::testing::Test {
     void SetUp() override {
         WriteWav(dir_ / "Sound/click.wav", 800);
         WriteWav(dir_ / "Sound/theme.wav", 16000);
-        setenv("COWBELL_CONTENT_DIR", dir_.path().c_str(), 1);
+        eng::SetContentRoot(dir_.path());
         clock_ = std::make_shared<eng::ManualClock>();
         engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{clock_, nullptr});
         root_ = engine_->scenes().active().CreateRoot("Launch");
@@ -53,7 +54,7 @@ class Sound : public ::testing::Test {
     }
     void TearDown() override {
         engine_.reset();
-        unsetenv("COWBELL_CONTENT_DIR");
+        eng::SetContentRoot("");
     }
     void Frame(double dt) {
         clock_->Advance(dt);

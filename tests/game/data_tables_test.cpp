@@ -10,6 +10,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "engine/assets/Content.h"
 #include "engine/log/Log.h"
 #include "support/TempDir.h"
 
@@ -235,11 +236,11 @@ TEST_F(Tables, ListReaders) {
 
 TEST(TableLoader, MissingTableLoadsNothingAndSaysSo) {
     TempDir dir;
-    setenv("COWBELL_CONTENT_DIR", dir.path().c_str(), 1);
+    eng::SetContentRoot(dir.path());
     eng::ScopedLogCapture log;
     RefWorld::cacheMap.clear();
     RefDataMgr::Instance().LoadGeneric(RefWorld::cacheMap);
-    unsetenv("COWBELL_CONTENT_DIR");
+    eng::SetContentRoot("");
     EXPECT_TRUE(RefWorld::cacheMap.empty());
     EXPECT_EQ(RefDataMgr::pendings, 0);
     const int start = log->IndexOf("LoadTable:<world> start ...");

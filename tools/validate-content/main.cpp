@@ -3,7 +3,6 @@
 //   validate-content [content-dir]
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "data/ContentCheck.h"
 #include "data/LocalAssetMgr.h"
@@ -13,13 +12,14 @@
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
 #include "window_framework/WindowControls.h"
+#include "engine/assets/Content.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {
         std::fprintf(stderr, "usage: validate-content [content-dir]\n");
         return 2;
     }
-    if (argc == 2) setenv("COWBELL_CONTENT_DIR", argv[1], 1);
+    if (argc == 2) eng::SetContentRoot(argv[1]);
     const auto problems = ContentCheck::Run();
     for (const ContentProblem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());
     if (!problems.empty()) {
