@@ -17,6 +17,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// GCC sees the replaced operator delete call free() on memory from "new" once
+// both are inlined; they are a matched pair here.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

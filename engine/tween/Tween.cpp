@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/log/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/Node.h"
 
@@ -181,7 +182,13 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> fn) {
 
 bool Tweens::AddToSequence(Slot& seq, const Tween& child, double at, bool append) {
     Slot* c = Resolve(child);
-    if (seq.started || !c || c == &seq || c->parent != kNoParent || c->started) return false;
+    if (!c || c == &seq) return false;
+    if (seq.started || c->parent != kNoParent || c->started) {
+        // The timeline is fixed once either side has begun playing.
+        Log::Warning(
+            "Sequence: only tweens that have not started can join a sequence that has not started");
+        return false;
+    }
     c->parent = seq.self;
     const double span = double(c->delay) + Total(*c);
     seq.items.push_back({at, c->self, c->generation, nullptr});
