@@ -5,9 +5,11 @@
 
 #include "ads_analytics/AdManager.h"
 #include "core/CoDelegator.h"
+#include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
 #include "data/LanguageMgr.h"
+#include "data/ObjectPool.h"
 #include "data/RefDataMgr.h"
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
@@ -43,6 +45,7 @@ void Launch::InitLogic() {
     // The ad bundle is up before the managers: a purchase may ask for an interstitial.
     AdManager::Instance().Init();
     LanguageMgr::Instance().Init();
+    ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
@@ -73,6 +76,7 @@ void Launch::OnApplicationQuit() {
 void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
 
 void RegisterGameScenes(eng::Engine& engine) {
+    RegisterGameComponents();
     engine.scenes().RegisterScene("Main", [](eng::Scene& scene) {
         scene.CreateRoot("Launch")->AddComponent<Launch>();
     });

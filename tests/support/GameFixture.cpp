@@ -1,5 +1,7 @@
 #include "support/GameFixture.h"
 
+#include <cstdio>
+
 #include "core/Launch.h"
 #include "core/Singleton.h"
 #include "engine/platform/AppContext.h"
@@ -13,6 +15,9 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
     if (engine_) Shutdown();
+    // A failing test shows what the game logged.
+    if (HasFailure())
+        for (auto& e : capture_->entries) std::fputs(eng::FormatLogLine(e.level, e.message).c_str(), stderr);
     eng::Log::RemoveSink(capture_);
 }
 

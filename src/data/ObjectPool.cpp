@@ -1,0 +1,103 @@
+#include "data/ObjectPool.h"
+
+#include "engine/platform/Engine.h"
+
+void ObjectPool::Init() {
+    poolTrans = eng::Engine::Get().scenes().active().CreateRoot("Pool");
+}
+
+eng::Node* ObjectPool::Get(std::string_view prefabName, eng::Node* parentTrans, bool isResetPos) {
+    return GetGO({}, prefabName, parentTrans, isResetPos);
+}
+eng::Node* ObjectPool::Get(std::string_view prefabName, bool isResetPos) {
+    return GetGO({}, prefabName, poolTrans.Get(), isResetPos);
+}
+eng::Node* ObjectPool::Get(std::string_view path, std::string_view prefabName,
+                           eng::Node* parentTrans, bool isResetPos) {
+    return GetGO(path, prefabName, parentTrans, isResetPos);
+}
+eng::Node* ObjectPool::Get(std::string_view path, std::string_view prefabName, bool isResetPos) {
+    return GetGO(path, prefabName, poolTrans.Get(), isResetPos);
+}
+
+namespace {
+eng::Node* Attach(std::unique_ptr<eng::Node> copy, eng::Node* parent) {
+    if (parent) return parent->AddChild(std::move(copy), false);
+    return eng::Engine::Get().scenes().active().AddRoot(std::move(copy));
+}
+}  // namespace
+
+eng::Node* ObjectPool::GetGO(std::string_view path, std::string_view prefabName,
+                             eng::Node* parentTrans, bool isResetPos) {
+    const std::string key(prefabName);
+    const std::string cloneName = key + "(Clone)";
+    eng::Node* go = nullptr;
+
+    auto idle = poolDic.find(cloneName);
+    if (idle != poolDic.end()) {
+        // An idle instance destroyed by other code is dropped rather than handed out.
+        while (!idle->second.empty() && !go) {
+            go = idle->second.front().Get();
+            idle->second.pop_front();
+        }
+        if (go) {
+            if (parentTrans)
+                go->SetParent(parentTrans, true);
+            else
+                go->SetParent(nullptr, true);
+        }
+    }
+    if (!go) {
+        auto cached = GODic.find(key);
+        const eng::Node* tmpl = cached != GODic.end() ? cached->second : nullptr;
+        if (!tmpl) {
+            const std::string full = path.empty() ? key : std::string(path) + "/" + key;
+            tmpl = LocalAssetMgr::Instance().Load_Prefab(full);
+            if (!tmpl) return nullptr;  // the loader has said what is missing
+            GODic[key] = tmpl;
+        }
+        go = Attach(tmpl->Clone(), parentTrans);
+    }
+    go->SetName(cloneName);
+    if (isResetPos) {
+        go->SetLocalPosition(glm::vec3(0.0f));
+        go->SetLocalEulerAngles(glm::vec3(0.0f));
+    }
+    go->SetActive(true);
+    return go;
+}
+
+eng::Node* ObjectPool::Recycle(eng::Node* o, bool isResetParent) {
+    if (!o) return o;
+    poolDic[o->name()].push_back(eng::Handle<eng::Node>(o));
+    if (isResetParent && poolTrans) o->SetParent(poolTrans.Get(), true);
+    o->SetActive(false);
+    return o;
+}
+
+std::shared_ptr<TextAsset> ObjectPool::GetObj(std::string_view path, std::string_view prefabName) {
+    const std::string cloneName = std::string(prefabName) + "(Clone)";
+    auto& list = allPoolDic[cloneName];
+    if (!list.empty()) {
+        auto t = list.front();
+        list.pop_front();
+        t->name = cloneName;
+        return t;
+    }
+    std::shared_ptr<TextAsset> t = LocalAssetMgr::Instance().Load_Text(path, prefabName);
+    if (!t) return nullptr;
+    list.push_back(t);
+    t->name = cloneName;
+    return t;
+}
+
+std::shared_ptr<TextAsset> ObjectPool::RecycleObj(std::shared_ptr<TextAsset> t) {
+    if (t) allPoolDic[t->name].push_back(t);
+    return t;
+}
+
+void ObjectPool::Clear() {
+    poolDic.clear();
+    allPoolDic.clear();
+    GODic.clear();
+}
