@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/Prefab.h"
+#include "engine/ui/Graphic.h"
 
 namespace fs = std::filesystem;
 
@@ -107,15 +108,22 @@ std::shared_ptr<eng::AudioClip> LocalAssetMgr::Load_Music(std::string_view name)
     return clip;
 }
 
-std::optional<SpriteRef> LocalAssetMgr::Load_UISprite(std::string_view pack,
-                                                      std::string_view name) {
+eng::SpritePtr LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name) {
     const std::string path = Format::Str("Atlas/{0}/{1}", std::string(pack), std::string(name));
-    // Sprites are authored as SVG and rasterised to PNG at build time.
-    if (FindFile(path, {".png", ".svg"}).empty()) {
-        eng::Log::Error("Load_UISprite: sprite = " + std::string(name) + ", failed!");
-        return std::nullopt;
+    eng::SpritePtr sprite;
+    if (IsSafePath(path)) {
+        if (eng::Image::spriteLoader) {
+            sprite = eng::Image::spriteLoader(path);
+        } else if (!FindFile(path, {".png", ".svg"}).empty()) {
+            // Sprites are authored as SVG and rasterised to PNG at build time.
+            auto s = std::make_shared<eng::Sprite>();
+            s->name = std::string(name);
+            s->path = path;
+            sprite = std::move(s);
+        }
     }
-    return SpriteRef{path};
+    if (!sprite) eng::Log::Error("Load_UISprite: sprite = " + std::string(name) + ", failed!");
+    return sprite;
 }
 
 std::unique_ptr<TextAsset> LocalAssetMgr::Load_Text(std::string_view path, std::string_view name) {

@@ -8,12 +8,12 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Sprite.h"
 
 namespace eng {
 class Node;
@@ -23,12 +23,6 @@ class Node;
 struct TextAsset {
     std::string name;  // file name without folder or extension ("task")
     std::string text;
-};
-
-// A sprite by resource path ("Atlas/Icon/coin"); the renderer resolves it.
-struct SpriteRef {
-    std::string path;
-    bool operator==(const SpriteRef&) const = default;
 };
 
 class LocalAssetMgr : public Singleton<LocalAssetMgr> {
@@ -55,7 +49,9 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
     const eng::Node* Load_Avatar(std::string_view name);    // "Atlas/Avatar/" + name
     const eng::Node* Load_Anim(std::string_view name);      // "Atlas/Anim/" + name
     std::shared_ptr<eng::AudioClip> Load_Music(std::string_view name);
-    std::optional<SpriteRef> Load_UISprite(std::string_view pack, std::string_view name);
+    // "Atlas/{pack}/{name}" through the renderer's sprite store; without a
+    // renderer (headless) a sprite that only names its path, when the file exists.
+    eng::SpritePtr Load_UISprite(std::string_view pack, std::string_view name);
     // Any text resource by folder and name; null (logged with the name) on failure.
     std::unique_ptr<TextAsset> Load_Text(std::string_view path, std::string_view name);
     void Load_Scene(std::string_view name);

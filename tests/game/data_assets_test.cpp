@@ -3,13 +3,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "data/LocalAssetMgr.h"
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Graphic.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -29,8 +32,14 @@ class Assets : public ::testing::Test {
         WriteFile(content_ + "/Atlas/Icon/coin.svg", "<svg/>");
         WriteFile(dir_ / "secret.txt", "secret");
         eng::SetContentRoot(content_);
+        savedLoader_ =
+            std::exchange(eng::Image::spriteLoader, nullptr);  // headless unless a test says so
     }
-    void TearDown() override { eng::SetContentRoot(""); }
+    void TearDown() override {
+        eng::SetContentRoot("");
+        eng::Image::spriteLoader = savedLoader_;
+    }
+    std::function<eng::SpritePtr(const std::string&)> savedLoader_;
 
     TempDir dir_;
     std::string content_;
@@ -71,7 +80,7 @@ TEST_F(Assets, PathsThatLeaveContentAreRefused) {
                                   std::string("Failed Load_RefData from refdata/") + bad));
         EXPECT_EQ(assets.Load_Text("refdata", bad), nullptr);
         EXPECT_EQ(assets.Load_Music(bad), nullptr);
-        EXPECT_FALSE(assets.Load_UISprite("Icon", bad).has_value());
+        EXPECT_EQ(assets.Load_UISprite("Icon", bad), nullptr);
     }
     EXPECT_TRUE(LocalAssetMgr::IsSafePath("refdata/task"));
     EXPECT_TRUE(LocalAssetMgr::IsSafePath("Prefab/Other/Env..backup"));
@@ -81,8 +90,19 @@ TEST_F(Assets, PathsThatLeaveContentAreRefused) {
 
 TEST_F(Assets, SpritesAndOtherLoaders) {
     eng::ScopedLogCapture log;
-    EXPECT_EQ(assets.Load_UISprite("Icon", "coin"), SpriteRef{"Atlas/Icon/coin"});
-    EXPECT_FALSE(assets.Load_UISprite("Icon", "gem").has_value());
+    eng::SpritePtr coin = assets.Load_UISprite("Icon", "coin");
+    ASSERT_TRUE(coin);
+    EXPECT_EQ(coin->path, "Atlas/Icon/coin");
+    EXPECT_EQ(coin->name, "coin");
+    EXPECT_EQ(assets.Load_UISprite("Icon", "gem"), nullptr);
+    // With a renderer its store decides.
+    eng::Image::spriteLoader = [](const std::string& path) {
+        return path == "Atlas/UI/Rank" ? std::make_shared<eng::Sprite>(eng::Sprite{"Rank", path})
+                                       : nullptr;
+    };
+    ASSERT_TRUE(assets.Load_UISprite("UI", "Rank"));
+    EXPECT_EQ(assets.Load_UISprite("Icon", "coin"), nullptr);
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Load_UISprite: sprite = coin, failed!"));
     EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Load_UISprite: sprite = gem, failed!"));
 
     EXPECT_EQ(assets.Load_Music("bell"), nullptr);
