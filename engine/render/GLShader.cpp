@@ -101,7 +101,7 @@ const char* const kSkyVertex = R"(
 out float vT;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vT = p.y * 0.5;
+    vT = p.y;  // 0 at the bottom edge, 1 at the top
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";

@@ -1,0 +1,223 @@
+// The real cowbell binary in a window under Xvfb: the gallery's screenshot
+// shows what it should, and the game itself plays a script, quits cleanly
+// and leaves in its store what its frames wrote.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string BinDir() {
+    const char* d = std::getenv("COWBELL_BIN_DIR");
+    return d ? d : ".";
+}
+
+bool HaveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Leak checking stays off for windowed runs: the GL and D-Bus libraries of
+// the system keep allocations we cannot free or name.
+RunResult RunCowbell(const std::string& args) {
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' env ASAN_OPTIONS=detect_leaks=0 '" +
+                      BinDir() + "/cowbell' " + args + " 2>&1";
+    RunResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    const std::uint8_t* At(int x, int y) const {
+        return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    }
+};
+
+bool LoadPng(const std::string& path, Picture& out) {
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return false;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return false;
+    out.w = s->w;
+    out.h = s->h;
+    out.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.rgba[size_t(y) * size_t(s->w) * 4],
+                    static_cast<std::uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// Pixels in the box [x0, x1) × [y0, y1) that pass `test`.
+template <class F>
+int Count(const Picture& p, int x0, int y0, int x1, int y1, F test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* c = p.At(x, y);
+            n += test(int(c[0]), int(c[1]), int(c[2]));
+        }
+    return n;
+}
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string tmpl = (fs::temp_directory_path() / "cowbell-e2e-XXXXXX").string();
+        path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+class RenderE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb())
+            GTEST_SKIP() << "xvfb-run is not installed (apt install xvfb xauth): no window to test";
+        ASSERT_FALSE(tmp.path.empty());
+    }
+    TempFolder tmp;
+};
+
+// The gallery at the default 450 × 800: far from a blank fill, the red box
+// mesh lit red, the 60 % bar filled to 60 %, and the first language line inked.
+TEST_F(RenderE2E, GalleryScreenshotShowsEveryKind) {
+    const std::string shot = tmp.path + "/gallery.png";
+    RunResult r = RunCowbell("--gallery --data-dir '" + tmp.path + "/data' --screenshot '" + shot +
+                             "' --after 0.5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("E "), std::string::npos) << "errors were logged:\n" << r.output;
+    Picture p;
+    ASSERT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+    ASSERT_EQ(p.w, 450);
+    ASSERT_EQ(p.h, 800);
+
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        colours.insert(std::uint32_t(p.rgba[i]) << 16 | std::uint32_t(p.rgba[i + 1]) << 8 |
+                       p.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 2000u);
+
+    // The red box, left of the sphere in the world view.
+    auto red = [](int r, int g, int b) { return r > 140 && g < 70 && b < 70; };
+    EXPECT_GT(Count(p, 70, 215, 150, 275, red), 2500);
+    // Sky above the world, lighter at the bottom of the gradient than at the top.
+    const std::uint8_t* skyTop = p.At(225, 70);
+    const std::uint8_t* skyLow = p.At(225, 110);
+    EXPECT_GT(skyTop[2], 200);
+    EXPECT_LT(skyTop[0], skyLow[0]);
+
+    // The 60 % bar: filled orange up to 60 % of its width, dark beyond.
+    auto orange = [](int r, int g, int b) { return r > 200 && g > 90 && g < 210 && b < 90; };
+    auto dark = [](int r, int g, int b) { return r < 90 && g < 70 && b < 60; };
+    const int barY = 488, barX0 = 21, barX1 = 219;
+    const int fillEnd = barX0 + (barX1 - barX0) * 60 / 100;
+    EXPECT_GT(Count(p, barX0 + 12, barY - 4, barX0 + 60, barY + 4, orange), 200);
+    EXPECT_GT(Count(p, fillEnd + 12, barY - 4, barX1 - 12, barY + 4, dark), 200);
+    EXPECT_EQ(Count(p, fillEnd + 12, barY - 4, barX1 - 12, barY + 4, orange), 0);
+
+    // "<color=…>English</color> Train your cow!": red ink, then dark ink.
+    auto redInk = [](int r, int g, int b) { return r > 150 && g < 120 && b < 110; };
+    auto darkInk = [](int r, int g, int b) { return r < 130 && g < 110 && b < 90; };
+    EXPECT_GT(Count(p, 16, 538, 64, 558, redInk), 15);
+    EXPECT_GT(Count(p, 70, 538, 160, 558, darkInk), 25);
+}
+
+std::map<std::string, std::string> ReadStore(const std::string& file) {
+    std::map<std::string, std::string> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return out;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto* k = sqlite3_column_text(st, 0);
+            auto* v = sqlite3_column_text(st, 1);
+            out[k ? reinterpret_cast<const char*>(k) : ""] =
+                v ? reinterpret_cast<const char*>(v) : "";
+        }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+// The game with a fresh data folder: a screenshot after 2 s, a tap script,
+// a clean quit from the script, and the store holds the frames' writes.
+TEST_F(RenderE2E, GamePlaysAScriptAndQuitsCleanly) {
+    const std::string data = tmp.path + "/data", shot = tmp.path + "/game.png",
+                      script = tmp.path + "/taps.txt";
+    std::ofstream(script) << "# a few taps across the screen, then quit\n"
+                             "0.5 tap 375 667\n"
+                             "1.0 tap 375 1200\n"
+                             "1.5 drag 375 900 375 500 0.3\n"
+                             "2.6 quit\n";
+    RunResult r = RunCowbell("--data-dir '" + data + "' --size 360x640 --screenshot '" + shot +
+                             "' --after 2 --script '" + script + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Launch Awake Begin"), std::string::npos) << r.output;
+    Picture p;
+    ASSERT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+    EXPECT_EQ(p.w, 360);
+    EXPECT_EQ(p.h, 640);
+    auto store = ReadStore(data + "/prefs.sqlite3");
+    ASSERT_FALSE(store.empty()) << "no store in " << data;
+    for (const char* key : {"CurLanguage", "Gold", "LEVEL"}) EXPECT_TRUE(store.count(key)) << key;
+    EXPECT_TRUE(fs::exists(data + "/cowbell.log"));
+}
+
+// Without a display the game says so in one line and exits 2; --headless
+// and a screenshot together are refused the same way.
+TEST(RenderE2ENoDisplay, RefusesWithOneLine) {
+    TempFolder tmp;
+    for (const std::string& args :
+         {std::string("--seconds 1"), std::string("--headless --screenshot x.png")}) {
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '" +
+                          BinDir() + "/cowbell' --data-dir '" + tmp.path + "/d' " + args + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_TRUE(p);
+        std::string out;
+        std::array<char, 1024> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << args << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The GL renderer in a hidden window. Skipped without a display; CTest also
+// runs these under Xvfb (tests/e2e).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/log/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLShader.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+
+constexpr int kW = 150, kH = 200;
+
+class RenderGL : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WindowConfig wc;
+        wc.width = kW;
+        wc.height = kH;
+        wc.visible = false;
+        wc.resizable = false;
+        std::string error;
+        window = DesktopWindow::Open(wc, &error);
+        if (!window) GTEST_SKIP() << "no GL window here: " << error;
+        clock = std::make_shared<ManualClock>();
+        engine = std::make_unique<Engine>(EngineConfig{clock, std::make_shared<ManualWallClock>()});
+        UiSystem::Get().SetScreenSize({float(kW), float(kH)});
+        renderer = MakeGLRenderer(&error);
+        ASSERT_TRUE(renderer) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        engine.reset();
+        window.reset();
+    }
+
+    Scene& scene() { return engine->scenes().active(); }
+    void Draw() {
+        clock->Advance(1.0 / 60.0);
+        engine->Frame();
+        renderer->RenderFrame(engine->scenes(), kW, kH);
+        ASSERT_TRUE(renderer->ReadPixels(pixels, w, h));
+        ASSERT_EQ(w, kW);
+        ASSERT_EQ(h, kH);
+    }
+    // x, y from the top-left.
+    glm::ivec3 At(int x, int y) const {
+        const std::uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    Camera* SolidCamera(glm::vec4 colour) {
+        Node* n = scene().CreateRoot("Camera");
+        n->SetLocalPosition({0, 0, -5});
+        auto* c = n->AddComponent<Camera>();
+        c->clearFlags = CameraClear::SolidColor;
+        c->backgroundColor = colour;
+        c->cullingMask = ~(1u << kUILayer);
+        return c;
+    }
+    Node* Canvas() {
+        Node* n = scene().CreateRoot("Canvas");
+        n->AddComponent<RectTransform>();
+        n->AddComponent<eng::Canvas>()->Fit();
+        n->AddComponent<CanvasScaler>();
+        return n;
+    }
+    static Image* AddImage(Node* parent, const std::string& name, glm::vec2 pos, glm::vec2 size,
+                           glm::vec4 colour) {
+        Node* n = parent->AddChild(name);
+        auto* rt = n->AddComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        auto* img = n->AddComponent<Image>();
+        img->SetColor(colour);
+        return img;
+    }
+
+    std::unique_ptr<DesktopWindow> window;
+    std::shared_ptr<ManualClock> clock;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+    std::vector<std::uint8_t> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(RenderGL, ShadersBuildForDesktopAndForGles3) {
+    for (auto dialect : {ShaderDialect::Desktop330, ShaderDialect::Es300}) {
+        const std::pair<const char*, const char*> programs[] = {
+            {shaders::kMeshVertex, shaders::kMeshFragment},
+            {shaders::kSkyVertex, shaders::kSkyFragment},
+            {shaders::kQuadVertex, shaders::kQuadFragment}};
+        for (auto [vs, fs] : programs) {
+            std::string error;
+            GLuint p = BuildProgram(vs, fs, dialect, &error);
+            EXPECT_NE(p, 0u) << error;
+            glDeleteProgram(p);
+        }
+    }
+}
+
+// Left-handed: a box in front of the camera (z forward) shows; the light on
+// its face comes from the direction the light shines; x grows to the right.
+TEST_F(RenderGL, WorldCameraDrawsLitMeshesLeftHanded) {
+    SolidCamera({0, 0, 0, 1});
+    Node* sun = scene().CreateRoot("Sun");
+    sun->AddComponent<Light>();
+    sun->SetLocalEulerAngles({0, 0, 0});  // shining along +z, straight at the faces we see
+    Node* right = scene().CreateRoot("Right");
+    right->SetLocalPosition({1.2f, 0, 0});
+    right->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    Node* behind = scene().CreateRoot("Behind");
+    behind->SetLocalPosition({0, 0, -10});  // behind the camera: never seen
+    behind->AddComponent<MeshRenderer>()->color = {0, 1, 0, 1};
+    Draw();
+    glm::ivec3 c = At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2);
+    EXPECT_GT(c.r, 150);
+    EXPECT_LT(c.g, 40);
+    EXPECT_EQ(At(kW / 4, kH / 2), glm::ivec3(0, 0, 0));
+    EXPECT_EQ(At(kW / 2, 5), glm::ivec3(0, 0, 0));
+    // Turned away from the light, the same face is only lit by the ambient.
+    sun->SetLocalEulerAngles({0, 180, 0});
+    Draw();
+    glm::ivec3 dim = At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2);
+    EXPECT_LT(dim.r, c.r - 60);
+    EXPECT_GT(dim.r, 20);
+}
+
+TEST_F(RenderGL, SkyGradientRunsFromBottomToTop) {
+    Camera* cam = SolidCamera({0, 0, 0, 1});
+    cam->clearFlags = CameraClear::Sky;
+    cam->skyTop = {0, 0, 1, 1};
+    cam->skyBottom = {1, 0, 0, 1};
+    Draw();
+    EXPECT_GT(At(kW / 2, 2).b, 240);
+    EXPECT_GT(At(kW / 2, kH - 3).r, 240);
+    glm::ivec3 mid = At(kW / 2, kH / 2);
+    EXPECT_NEAR(mid.r, 128, 12);
+    EXPECT_NEAR(mid.b, 128, 12);
+}
+
+// Canvases: later siblings on top, group opacity blends, a scroll viewport
+// clips its content, and a sprite that cannot load draws nothing.
+TEST_F(RenderGL, CanvasDrawsInSiblingOrderWithOpacityAndClipping) {
+    SolidCamera({0, 0, 0, 1});
+    Node* canvas = Canvas();
+    // 150 px wide: 0.2 px per design unit.
+    AddImage(canvas, "Under", {0, 0}, {500, 500}, {1, 0, 0, 1});
+    AddImage(canvas, "Over", {0, 0}, {250, 250}, {0, 0, 1, 1});
+    Image* half = AddImage(canvas, "Half", {0, 400}, {500, 100}, {1, 1, 1, 1});
+    half->node()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    Image* view = AddImage(canvas, "View", {0, -400}, {200, 100}, {0, 0, 0, 0});
+    view->node()->AddComponent<RectMask2D>();
+    AddImage(view->node(), "Wide", {0, 0}, {700, 100}, {0, 1, 0, 1});
+    ScopedLogCapture log;
+    Image* broken = AddImage(canvas, "Broken", {-300, 0}, {100, 100}, {1, 1, 1, 1});
+    broken->spriteName = "Atlas/Nowhere/missing";
+    Draw();
+    EXPECT_EQ(At(kW / 2, kH / 2), glm::ivec3(0, 0, 255));       // over
+    EXPECT_EQ(At(kW / 2 + 35, kH / 2), glm::ivec3(255, 0, 0));  // under, outside the top one
+    glm::ivec3 grey = At(kW / 2, kH / 2 - 80);                  // half-transparent white on black
+    EXPECT_NEAR(grey.r, 128, 3);
+    EXPECT_GT(At(kW / 2, kH / 2 + 80).g, 250);                     // inside the viewport
+    EXPECT_EQ(At(kW / 2 + 30, kH / 2 + 80), glm::ivec3(0, 0, 0));  // clipped
+    EXPECT_EQ(At(kW / 2 - 60, kH / 2), glm::ivec3(0, 0, 0));       // the broken sprite
+    ASSERT_FALSE(log->entries.empty());
+    EXPECT_NE(log->entries[0].message.find("Atlas/Nowhere/missing"), std::string::npos);
+    Draw();  // logged once, not every frame
+    EXPECT_EQ(log->entries.size(), 1u);
+}
+
+// A full screen of widgets goes out in a few draw calls.
+TEST_F(RenderGL, AFullScreenOfWidgetsIsBatched) {
+    SolidCamera({0, 0, 0, 1});
+    Node* canvas = Canvas();
+    for (int i = 0; i < 500; ++i)
+        AddImage(canvas, "I" + std::to_string(i),
+                 {float(i % 25) * 30 - 360, float(i / 25) * 60 - 600}, {28, 28}, {1, 1, 1, 1});
+    for (int i = 0; i < 100; ++i) {
+        Node* n = canvas->AddChild("T" + std::to_string(i));
+        n->AddComponent<RectTransform>()->SetSizeDelta({150, 40});
+        n->GetComponent<RectTransform>()->SetAnchoredPosition(
+            {float(i % 5) * 150 - 300, float(i / 5) * 60 - 600});
+        n->AddComponent<Text>()->SetText("Gold " + std::to_string(i));
+    }
+    Draw();
+    EXPECT_EQ(renderer->stats().quads, 500);
+    EXPECT_EQ(renderer->stats().texts, 100);
+    EXPECT_LE(renderer->stats().drawCalls, 12);
+}
+
+}  // namespace
+}  // namespace eng
