@@ -6,6 +6,7 @@
 // A window's registration name is its class name, the one ENG_COMPONENT gives
 // it (TypeName()), so the asset's component type and the name agree.
 
+#include <memory>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -22,7 +23,7 @@ class BaseWindow : public eng::Component {
     BaseWindow(const BaseWindow& o) : eng::Component(o) {}
 
     eng::Handle<eng::Node> emptyClose;
-    MaskItemView* mask = nullptr;  // lent by WindowMgr, which owns it
+    std::shared_ptr<MaskItemView> mask;  // lent from WindowMgr's pool
     eng::Handle<WindowInfo> m_windowInfo;
     bool hasOpen = false;
     eng::Tween tweener;

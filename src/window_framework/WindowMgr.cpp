@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Format.h"
+#include "data/LocalAssetMgr.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Engine.h"
@@ -26,15 +27,13 @@ UIRootTwoD* EnsureRoot() {
 }  // namespace
 
 eng::Node* InstantiateWindowAsset(const std::string& name) {
-    eng::PrefabStatus status;
-    return Place(eng::Prefabs::Get().Instantiate("ui/Win_" + name, &status));
+    const eng::Node* t = LocalAssetMgr::Instance().Load_UI(name);
+    return t ? Place(t->Clone()) : nullptr;
 }
 
 eng::Node* InstantiateUiPrefab(const std::string& name) {
-    eng::PrefabStatus status;
-    auto tree = eng::Prefabs::Get().Instantiate("ui/Prefab/" + name, &status);
-    if (!tree) eng::Log::Error("Failed Load_UIPrefab from ui/Prefab/" + name);
-    return Place(std::move(tree));
+    const eng::Node* t = LocalAssetMgr::Instance().Load_UIPrefab(name);
+    return t ? Place(t->Clone()) : nullptr;
 }
 
 BaseWindow* WindowMgr::GetWindow(const std::string& name) {
@@ -103,18 +102,18 @@ void WindowMgr::CloseGroupWindow(int group) {
     }
 }
 
-MaskItemView* WindowMgr::GetMaskView(eng::Node* winTR) {
-    MaskItemView* view = nullptr;
+std::shared_ptr<MaskItemView> WindowMgr::GetMaskView(eng::Node* winTR) {
+    std::shared_ptr<MaskItemView> view;
     for (auto& v : maskItemViewList)
         if (v->State() == UIMaskState::None && v->ItemGO()) {
-            view = v.get();
+            view = v;
             break;
         }
     if (!view) {
         eng::Node* go = InstantiateUiPrefab(kWindowMask);
         if (!go) return nullptr;
-        maskItemViewList.push_back(std::make_unique<MaskItemView>(go));
-        view = maskItemViewList.back().get();
+        view = std::make_shared<MaskItemView>(go);
+        maskItemViewList.push_back(view);
     }
     view->SetData(winTR);
     return view;

@@ -16,7 +16,7 @@ class WindowMgr : public Singleton<WindowMgr> {
     // Every window ever requested; a failed creation stays as an empty entry.
     std::map<std::string, eng::Handle<BaseWindow>> allList;
     std::vector<std::string> openList;
-    std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
+    std::vector<std::shared_ptr<MaskItemView>> maskItemViewList;
 
     template <class T>
     void OpenWindow() {
@@ -30,7 +30,7 @@ class WindowMgr : public Singleton<WindowMgr> {
     void CloseGroupWindow(int group);
     // Created (hidden) on first request; null when creation failed.
     BaseWindow* GetWindow(const std::string& name);
-    MaskItemView* GetMaskView(eng::Node* winTR);
+    std::shared_ptr<MaskItemView> GetMaskView(eng::Node* winTR);
     bool IsOpen(const std::string& name) const;
 
     void Init() {}

@@ -164,6 +164,7 @@ TEST_F(WindowMgrTest, MissingAssetsAreLoggedOnceAndLaterCallsSayTheWindowIsNull)
     mgr().OpenWindow<TestB>();
     mgr().OpenWindow<TestB>();
     mgr().CloseWindow<TestB>();
+    EXPECT_TRUE(log().Contains("Failed UIPrb_Local from ui/Win_TestB"));
     EXPECT_EQ(log().Count("无法获得窗口TestB资源！"), 1);
     EXPECT_EQ(log().Count("open window fail window is null TestB"), 3);
     EXPECT_EQ(TestB::Instance(), nullptr);
