@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -113,7 +114,9 @@ void GraphicRaycaster::OnDisable() {
 // ---------------------------------------------------------- PhysicsRaycaster
 
 const IEventCamera* PhysicsRaycaster::eventCamera() {
-    return camera ? camera : &UiSystem::Get().uiCamera();
+    if (camera) return camera;
+    if (auto* c = node() ? node()->GetComponent<Camera>() : nullptr) return &c->eventCamera();
+    return &UiSystem::Get().uiCamera();
 }
 
 void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) {
@@ -125,7 +128,10 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     ray.direction = glm::normalize(ray.direction);
     RaycastHit hit;
     const float range = maxDistance > 0 ? maxDistance : cam->farClipPlane();
-    if (!Physics::Raycast(ray, hit, range, static_cast<int>(eventMask))) return;
+    unsigned mask = eventMask;
+    if (auto* c = !camera && node() ? node()->GetComponent<Camera>() : nullptr)
+        mask &= c->cullingMask;
+    if (!Physics::Raycast(ray, hit, range, static_cast<int>(mask))) return;
     Node* n = hit.node();
     if (!n) return;
     RaycastResult r;

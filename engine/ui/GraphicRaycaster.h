@@ -56,7 +56,7 @@ class PhysicsRaycaster : public Component, public BaseRaycaster {
     PhysicsRaycaster(const PhysicsRaycaster& o)
         : Component(o), camera(o.camera), eventMask(o.eventMask), maxDistance(o.maxDistance) {}
 
-    // The camera the rays start from; the UI camera when unset.
+    // The camera the rays start from; unset: the camera on this node, else the UI camera.
     const IEventCamera* camera = nullptr;
     // Layers whose colliders count.
     unsigned eventMask = ~0u;

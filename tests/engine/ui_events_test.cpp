@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "engine/anim/Physics.h"
+#include "engine/render/Camera.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -237,6 +238,27 @@ TEST_F(UiEventsTest, ColliderInFrontOfTheCanvasTakesTheTap) {
     input.Tap(Screen({-200, 0}));
     EXPECT_EQ(modelTaps->taps, 1);
     EXPECT_EQ(hudTaps->taps, 1);
+}
+
+TEST_F(UiEventsTest, WorldCameraTapsReachObjectsOnlyWhereNoUiIs) {
+    eng::Node* cam = engine().scenes().active().CreateRoot("MainCamera");
+    cam->AddComponent<eng::Camera>()->fieldOfView = 60;
+    cam->AddComponent<eng::PhysicsRaycaster>();
+    eng::Node* box = engine().scenes().active().CreateRoot("Crate");
+    box->SetPosition({0, 0, 10});
+    box->AddComponent<eng::BoxCollider>()->size = {2, 2, 2};
+    auto* boxTaps = box->AddComponent<TapCounter>();
+    input.Tap({375, 667});
+    EXPECT_EQ(boxTaps->taps, 1);
+    input.Tap({20, 20});  // the ray passes beside the crate
+    EXPECT_EQ(boxTaps->taps, 1);
+
+    // A button drawn over the crate takes the tap: the UI camera draws on top.
+    eng::Node* canvas = MakeCanvas("Canvas");
+    auto* btnTaps = AddImage(canvas, "Btn", {0, 0}, {100, 100})->node()->AddComponent<TapCounter>();
+    input.Tap({375, 667});
+    EXPECT_EQ(boxTaps->taps, 1);
+    EXPECT_EQ(btnTaps->taps, 1);
 }
 
 }  // namespace
