@@ -50,16 +50,29 @@ int Engine::AddSystem(Phase phase, std::function<void()> step) {
 }
 
 void Engine::RemoveSystem(int id) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
-                                  [&](const System& s) { return s.id == id; }),
-                   systems_.end());
+    // Only marked here: a system may remove one while the phase runs.
+    for (auto& s : systems_)
+        if (s.id == id) s.removed = true;
+    if (running_ == 0)
+        systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                      [](const System& s) { return s.removed; }),
+                       systems_.end());
 }
 
 void Engine::RunPhase(Phase phase) {
-    // Copy: a system may add or remove systems.
-    auto snapshot = systems_;
-    for (auto& s : snapshot)
-        if (s.phase == phase) s.step();
+    // By index and without a copy: systems added now run from the next phase
+    // on, and the frame allocates nothing here.
+    ++running_;
+    const size_t n = systems_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (systems_[i].phase != phase || systems_[i].removed) continue;
+        auto& step = systems_[i].step;
+        step();
+    }
+    if (--running_ == 0)
+        systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                      [](const System& s) { return s.removed; }),
+                       systems_.end());
 }
 
 void Engine::Frame() {

@@ -13,6 +13,7 @@
 //   7. Render systems
 //   8. Deferred destruction
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,6 +86,7 @@ private:
         int id;
         Phase phase;
         std::function<void()> step;
+        bool removed = false;
     };
     void RunPhase(Phase phase);
 
@@ -94,8 +96,9 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     RoutineHost routines_;
     SceneManager scenes_;
-    std::vector<System> systems_;
+    std::deque<System> systems_;  // stable while a step adds systems
     int nextSystem_ = 1;
+    int running_ = 0;
 };
 
 }  // namespace eng

@@ -35,6 +35,19 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
     return true;
 }
 
+int CountOf(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return n;
+}
+int HasPrefsTable(sqlite3* db) {
+    return CountOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+}
+int TableCount(sqlite3* db) { return CountOf(db, "SELECT count(*) FROM sqlite_master"); }
+
 // Opens read-only and checks that the file is a healthy store.
 bool Healthy(const std::string& path, std::string* why) {
     sqlite3* db = nullptr;
@@ -50,8 +63,12 @@ bool Healthy(const std::string& path, std::string* why) {
             *why = sqlite3_errmsg(db);
         }
         sqlite3_finalize(st);
-        if (ok) {
-            // The table must be there and readable.
+        if (ok && HasPrefsTable(db) == 0 && TableCount(db) != 0) {
+            // Someone else's database; a file without any table is a store
+            // killed before its first commit, and healthy.
+            ok = false;
+            if (why) *why = "no prefs table";
+        } else if (ok && HasPrefsTable(db) == 1) {
             ok = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs LIMIT 1", -1, &st,
                                     nullptr) == SQLITE_OK;
             if (!ok && why) *why = sqlite3_errmsg(db);
@@ -237,8 +254,9 @@ std::optional<std::map<std::string, PrefStore::Value>> PrefStore::ReadFile(const
     sqlite3* db = nullptr;
     std::map<std::string, Value> out;
     bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-              ReadRows(db, [&](std::string k, Value v) { out[std::move(k)] = std::move(v); },
-                       error);
+              (HasPrefsTable(db) == 0 ||
+               ReadRows(db, [&](std::string k, Value v) { out[std::move(k)] = std::move(v); },
+                        error));
     sqlite3_close(db);
     if (!ok) return std::nullopt;
     return out;

@@ -146,12 +146,17 @@ TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
             _exit(127);
         }
         close(out[1]);
-        usleep(delayUs(rng));
-        kill(pid, SIGKILL);
-        // Read everything the child printed before it died.
         std::string text;
         char buf[4096];
         ssize_t n;
+        // Even rounds die while the store opens (repair, backup); odd ones
+        // after the first acknowledged write, in the middle of the stream.
+        if (round % 2 == 1)
+            while (text.find('\n') == std::string::npos && (n = read(out[0], buf, sizeof buf)) > 0)
+                text.append(buf, n);
+        usleep(delayUs(rng));
+        kill(pid, SIGKILL);
+        // Read everything else the child printed before it died.
         while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, n);
         close(out[0]);
         int status = 0;
