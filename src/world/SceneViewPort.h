@@ -50,9 +50,9 @@ class IWorldView {
     virtual ISceneView* GetSceneView(UpgradeType type) = 0;
 };
 
-// Builds the view of world `worldIndex` (taking its scene object from the
-// pool). Installed by the view layer before the world loads.
-using WorldViewFactory = std::function<std::unique_ptr<IWorldView>(int worldIndex)>;
+// Wraps the world's scene object (null when the pool could not make one) in
+// its view; may give null. Installed by the view layer before the world loads.
+using WorldViewFactory = std::function<std::unique_ptr<IWorldView>(eng::Node* worldObject)>;
 
 // The unlock window as the world needs it when the player turns to a scene.
 class ISceneUnlockPrompt {

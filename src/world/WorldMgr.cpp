@@ -4,6 +4,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "data/ObjectPool.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -75,8 +76,12 @@ void WorldMgr::LoadWorldData() {
 }
 
 void WorldMgr::LoadWorld(int worldIndex) {
+    // The scene object is the view's; without a view layer there is nothing to show it.
     if (!worldInfo || !viewFactory_) return;
-    curWorldView = viewFactory_(worldIndex);
+    // The world keeps the position it was authored at.
+    eng::Node* worldObject =
+        ObjectPool::Instance().Get("World", "World_" + std::to_string(worldIndex), false);
+    curWorldView = viewFactory_(worldObject);
     if (curWorldView) curWorldView->SetData(*worldInfo);
 }
 

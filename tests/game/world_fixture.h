@@ -171,7 +171,7 @@ class WorldModel : public GameFixture {
         WorldMgr& mgr = WorldMgr::Instance();
         mgr.Init();
         mgr.SetUnlockPrompt(&prompt);
-        mgr.SetWorldViewFactory([this](int) {
+        mgr.SetWorldViewFactory([this](eng::Node*) {
             auto v = std::make_unique<FakeWorldView>(viewCalls);
             view = v.get();
             return v;
