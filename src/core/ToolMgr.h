@@ -13,7 +13,16 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/Node.h"
+#include "engine/anim/Physics.h"
 #include "engine/tween/Tween.h"
+
+namespace eng {
+class Animator;
+class Camera;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace eng
 
 class ToolMgr : public Singleton<ToolMgr> {
   public:
@@ -125,6 +134,32 @@ class ToolMgr : public Singleton<ToolMgr> {
     static glm::vec3 GetClosestPointOnLineSegment(const glm::vec3& p, const glm::vec3& a,
                                                   const glm::vec3& b);
     static void ShowRate();
+
+    // Name of the clip playing on the controller's first layer, "" when none.
+    static std::string GetCurAniName(const eng::Animator* controller);
+    // Count-downs, amounts and fills that run from start to target with a flash ease.
+    static eng::Tween Timer_Text(float start, float target, float time, eng::Text* text,
+                                 std::function<void()> action);
+    static eng::Tween Timer_Count(double start, double target, float time, eng::Text* text,
+                                  std::function<void()> action);
+    static eng::Tween Timer_Image(float start, float target, float time, eng::Image* image,
+                                  std::function<void()> action);
+
+    // Screen pixels (origin top-left, as the event system counts) to UI design
+    // coordinates centred on the screen, y up.
+    static glm::vec2 ScreenToUI(const glm::vec2& screen);
+    static glm::vec2 WorldPosToUI(const eng::Camera& camera, const glm::vec3& world);
+    // Two UI rectangles (world position +- half size) overlap; touching edges do not count.
+    static bool IsRectTransformOverlap(const eng::RectTransform* a, const eng::RectTransform* b);
+    // First collider hit by the screen ray within `distance` on `layer` (-1: any).
+    static std::optional<eng::RaycastHit> RayToPoint(const eng::Camera& camera,
+                                                     const glm::vec2& screen, float distance,
+                                                     int layer);
+    // A UI element lies under the screen point.
+    static bool IsPointUI(const glm::vec2& screen);
+    static bool ScenePosOnUI(const eng::Camera& camera, const glm::vec3& world);
+    static glm::vec3 GetCameraDir(const eng::Camera& camera, const glm::vec2& screen);
+    static bool IsCameraVisible(const eng::Camera& camera, const glm::vec3& world);
 
   private:
     static long long RandomBelow(long long n);

@@ -5,7 +5,12 @@
 #include "core/Random.h"
 #include "core/ToolMgr.h"
 #include "core/TransformHelper.h"
+#include "engine/anim/Animator.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 float ToolMgr::curWindowScaleY() {
     // Computed once, on first use, like the screen it describes.
@@ -174,3 +179,116 @@ glm::vec3 ToolMgr::FindClosestPoint(const glm::vec3& p, const glm::vec3& p1, con
 }
 
 void ToolMgr::ShowRate() { eng::Log::Info("Show Rate"); }
+
+// ---- functions over animators, widgets and cameras
+
+std::string ToolMgr::GetCurAniName(const eng::Animator* controller) {
+    return controller ? controller->GetCurrentClipName(0) : std::string();
+}
+
+eng::Tween ToolMgr::Timer_Text(float start, float target, float time, eng::Text* text,
+                               std::function<void()> action) {
+    eng::Handle<eng::Text> h(text);
+    return eng::VirtualFloat(start, target, time,
+                             [h](float v) {
+                                 if (h) h->SetText(ToolMgr::Instance().GetTimeDesc(v, true));
+                             })
+        .SetEase(eng::Ease::Flash)
+        .OnComplete([action] {
+            if (action) action();
+        });
+}
+
+eng::Tween ToolMgr::Timer_Count(double start, double target, float time, eng::Text* text,
+                                std::function<void()> action) {
+    eng::Handle<eng::Text> h(text);
+    return eng::VirtualDouble(start, target, time,
+                              [h](double v) {
+                                  if (h) h->SetText(ToolMgr::Instance().ACNum(v));
+                              })
+        .SetEase(eng::Ease::Flash)
+        .OnComplete([action] {
+            if (action) action();
+        });
+}
+
+eng::Tween ToolMgr::Timer_Image(float start, float target, float time, eng::Image* image,
+                                std::function<void()> action) {
+    eng::Handle<eng::Image> h(image);
+    return eng::VirtualFloat(start, target, time,
+                             [h](float v) {
+                                 if (h) h->SetFillAmount(v);
+                             })
+        .SetEase(eng::Ease::Flash)
+        .OnComplete([action] {
+            if (action) action();
+        });
+}
+
+glm::vec2 ToolMgr::ScreenToUI(const glm::vec2& screen) {
+    const float w = float(eng::Screen::width), h = float(eng::Screen::height);
+    // Screen rows count down from the top; design y counts up from the centre.
+    const float sy = h - screen.y;
+    return {screen.x * 750.0f / w - 375.0f, sy * curWindowScaleY() / h - curWindowScaleY() / 2};
+}
+
+glm::vec2 ToolMgr::WorldPosToUI(const eng::Camera& camera, const glm::vec3& world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world, eng::Screen::width, eng::Screen::height);
+    return ScreenToUI(glm::vec2(s));
+}
+
+bool ToolMgr::IsRectTransformOverlap(const eng::RectTransform* a, const eng::RectTransform* b) {
+    if (!a || !b) return false;
+    auto bounds = [](const eng::RectTransform* r, glm::vec2& mn, glm::vec2& mx) {
+        const auto c = r->GetWorldCorners();
+        mn = mx = glm::vec2(c[0]);
+        for (auto& p : c) {
+            mn = glm::min(mn, glm::vec2(p));
+            mx = glm::max(mx, glm::vec2(p));
+        }
+    };
+    glm::vec2 amn, amx, bmn, bmx;
+    bounds(a, amn, amx);
+    bounds(b, bmn, bmx);
+    return amn.x < bmx.x && bmn.x < amx.x && amn.y < bmx.y && bmn.y < amx.y;
+}
+
+std::optional<eng::RaycastHit> ToolMgr::RayToPoint(const eng::Camera& camera,
+                                                   const glm::vec2& screen, float distance,
+                                                   int layer) {
+    eng::RaycastHit hit;
+    const eng::Ray ray = camera.ScreenPointToRay(screen, eng::Screen::width, eng::Screen::height);
+    const int mask = layer < 0 ? eng::Physics::kAllLayers : (1 << layer);
+    if (eng::Physics::Raycast(ray, hit, distance, mask)) return hit;
+    return std::nullopt;
+}
+
+bool ToolMgr::IsPointUI(const glm::vec2& screen) {
+    auto* events = eng::EventSystem::TryGet();
+    if (!events) return false;
+    eng::PointerEventData data;
+    data.position = screen;
+    std::vector<eng::RaycastResult> results;
+    events->RaycastAll(data, results);
+    // Graphic hits only; collider hits are the 3D world, not UI.
+    for (auto& r : results)
+        if (r.gameObject && r.gameObject->GetComponent<eng::Graphic>()) return true;
+    return false;
+}
+
+bool ToolMgr::ScenePosOnUI(const eng::Camera& camera, const glm::vec3& world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world, eng::Screen::width, eng::Screen::height);
+    return IsPointUI(glm::vec2(s));
+}
+
+glm::vec3 ToolMgr::GetCameraDir(const eng::Camera& camera, const glm::vec2& screen) {
+    if (camera.orthographic) return camera.node()->forward();
+    return camera.ScreenPointToRay(screen, eng::Screen::width, eng::Screen::height).direction;
+}
+
+bool ToolMgr::IsCameraVisible(const eng::Camera& camera, const glm::vec3& world) {
+    const glm::vec3 s = camera.WorldToScreenPoint(world, eng::Screen::width, eng::Screen::height);
+    const float vx = s.x / float(eng::Screen::width), vy = s.y / float(eng::Screen::height);
+    return vx > 0 && vx < 1 && vy > 0 && vy < 1 && s.z >= camera.nearClipPlane &&
+           s.z <= camera.farClipPlane;
+}

@@ -6,6 +6,8 @@
 #include "core/Random.h"
 #include "core/ToolMgr.h"
 #include "core/TransformHelper.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -111,6 +113,30 @@ TEST(ToolSearch, AllChildrenDepthFirstWithInactiveOnes) {
     EXPECT_EQ(ToolMgr::FindAllFirstChild(&root).size(), 2u);
     EXPECT_EQ(TransformHelper::FindChildByRecursion(&root, "a1")->name(), "a1");
     EXPECT_EQ(TransformHelper::FindChildByRecursion(&root, "a/a1")->name(), "a1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolTime, FillTimerAndScreenToDesignCoordinates) {
+    Boot();
+    auto* image = engine().scenes().active().CreateRoot("bar")->AddComponent<eng::Image>();
+    bool done = false;
+    ToolMgr::Timer_Image(0.0f, 1.0f, 0.5f, image, [&] { done = true; });
+    Step(0.6);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
+
+    // The screen's bottom-left corner is the design space's (-375, -height/2).
+    const float h = ToolMgr::curWindowScaleY();
+    const glm::vec2 corner = ToolMgr::ScreenToUI({0.0f, float(eng::Screen::height)});
+    EXPECT_NEAR(corner.x, -375.0f, 1e-3f);
+    EXPECT_NEAR(corner.y, -h / 2, 1e-3f);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(
+        ToolMgr::ScreenToUI({eng::Screen::width / 2.0f, eng::Screen::height / 2.0f}), glm::vec2(0),
+        1e-3f)));
+    EXPECT_EQ(ToolMgr::GetCurAniName(nullptr), "");
 }
 
 }  // namespace
