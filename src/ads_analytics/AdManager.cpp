@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads_analytics/AdsConfig.h"
+#include "ads_analytics/AdvertisementWindow.h"
 #include "ads_analytics/AnalyticsSink.h"
 #include "ads_analytics/SDKBundle.h"
 #include "ads_analytics/TestAdNetwork.h"
@@ -24,7 +25,9 @@ eng::Routine DelayReward(AdManager* self, float seconds) {
 }  // namespace
 
 void AdManager::Init() {
-    Init(std::make_shared<TestAdNetwork>(AdsConfig::Get()));
+    auto network = std::make_shared<TestAdNetwork>(AdsConfig::Get());
+    AdvertisementWindow::Attach(*network);
+    Init(network);
 }
 
 void AdManager::Init(std::shared_ptr<IAdAdapter> adapter) {

@@ -100,6 +100,7 @@ void TestAdNetwork::ShowRewarded() {
     elapsed_ = 0.0f;
     rewardEarned_ = false;
     StartLoad(rewarded_, config_.loadSeconds);
+    if (onShown) onShown();
 }
 
 void TestAdNetwork::ShowInterstitial() {
@@ -109,6 +110,7 @@ void TestAdNetwork::ShowInterstitial() {
     remaining_ = config_.interstitialSeconds;
     elapsed_ = 0.0f;
     StartLoad(interstitial_, config_.loadSeconds);
+    if (onShown) onShown();
 }
 
 void TestAdNetwork::ShowBanner() {
@@ -131,6 +133,7 @@ bool TestAdNetwork::Close() {
     showing_ = Format::None;
     showingUnit_.clear();
     remaining_ = 0.0f;
+    if (onHidden) onHidden();
     if (closed == Format::Rewarded) {
         if (onRewardedClosed) onRewardedClosed();
     } else if (onInterstitialClosed) {

@@ -7,6 +7,7 @@
 // The "Advertisement" overlay window draws this model and forwards its
 // close button here.
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -45,6 +46,10 @@ class TestAdNetwork : public IAdAdapter {
     bool Close();
     bool BannerShown() const { return bannerShown_; }
     AdNetworkMode Mode() const { return config_.mode; }
+
+    // The overlay's hooks: an advertisement came on screen / went away.
+    std::function<void()> onShown;
+    std::function<void()> onHidden;
 
   private:
     struct Slot {

@@ -1,9 +1,14 @@
 #include "core/GameComponents.h"
 
+#include "ads_analytics/AdvertisementWindow.h"
 #include "engine/assets/EngineComponents.h"
+#include "game_windows/UnlockWindow.h"
 #include "window_framework/WindowComponents.h"
 
 void RegisterGameComponents() {
     eng::RegisterEngineComponents();
     RegisterWindowComponents();
+    // The ad overlay and the tutorial's windows load from their assets.
+    RegisterAdComponents();
+    RegisterGameWindowComponents();
 }

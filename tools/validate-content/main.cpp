@@ -11,6 +11,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "core/GameComponents.h"
 #include "window_framework/WindowControls.h"
 #include "engine/assets/Content.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Windows: every node path their code looks up exists, with the right widget.
+    RegisterGameComponents();  // every window declares its paths when registered
     const auto windowProblems = WindowControls::CheckAll();
     for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!windowProblems.empty()) {

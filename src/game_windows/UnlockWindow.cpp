@@ -1,0 +1,103 @@
+#include "game_windows/UnlockWindow.h"
+
+#include "core/Send.h"
+#include "core/ToolMgr.h"
+#include "data/RefEnums.h"
+#include "economy/CurrencyMgr.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game_windows/GuideWindow.h"
+#include "window_framework/WindowControls.h"
+#include "world/BaseSceneInfo.h"
+
+namespace {
+template <class T>
+T* Child(eng::Node* root, std::string_view path) {
+    eng::Node* n = root ? root->Find(path) : nullptr;
+    return n ? n->GetComponent<T>() : nullptr;
+}
+}  // namespace
+
+void UnlockWindow::InitCtrl() {
+    imgIcon = Child<eng::Image>(node(), "Root/Image/Image");
+    imgButton = Child<eng::Image>(node(), "Root/Image/BG");
+    shadowButton = Child<eng::Shadow>(node(), "Root/Image/BG");
+    btnUnlock = Child<eng::Button>(node(), "Root/Image/BG");
+    txtCost = Child<eng::Text>(node(), "Root/Image/BG/txtCost");
+    txtDesc = Child<eng::Text>(node(), "Root/Image/Text");
+}
+
+void UnlockWindow::OpenWindow(BaseSceneInfo* baseSceneInfo) {
+    sceneInfo = baseSceneInfo;
+    if (!sceneInfo) return;
+    const std::string name = EnumName(sceneInfo->GetUpgradeType());
+    if (eng::Text* t = txtCost.Get())
+        t->SetText("$" + ToolMgr::Instance().ACNum(sceneInfo->GetUnlockCost(), false, 3));
+    if (eng::Text* t = txtDesc.Get()) t->SetText("Unlock " + name);
+    if (eng::Image* img = imgIcon.Get()) {
+        const std::string path = "Atlas/UI/" + name;
+        eng::SpritePtr sprite = eng::Image::spriteLoader ? eng::Image::spriteLoader(path) : nullptr;
+        img->SetSprite(sprite);
+        // Without a renderer nothing loads; the name still says what is meant.
+        if (!sprite) img->spriteName = path;
+    }
+    CheckButton();
+    WindowMgr::Instance().OpenWindow<UnlockWindow>();
+}
+
+void UnlockWindow::CheckButton() {
+    if (!sceneInfo) return;
+    const bool affordable = CurrencyMgr::Instance().Gold() >= sceneInfo->GetUnlockCost();
+    const ToolMgr& tool = ToolMgr::Instance();
+    if (eng::Button* b = btnUnlock.Get()) b->SetInteractable(affordable);
+    if (eng::Image* img = imgButton.Get())
+        img->SetColor(tool.HexToColor(affordable ? UNLOCK_COLOR : LOCK_COLOR));
+    if (eng::Shadow* s = shadowButton.Get())
+        s->effectColor = tool.HexToColor(affordable ? UNLOCK_SHADOW_COLOR : LOCK_SHADOW_COLOR);
+}
+
+void UnlockWindow::OnUnlockClick() {
+    if (sceneInfo) sceneInfo->Unlock();
+    WindowMgr::Instance().CloseWindow<UnlockWindow>();
+    Send::SendMsg(SendType::GoldChange);
+}
+
+glm::vec3 UnlockWindow::GetUnlockButtonPos() const {
+    const eng::Button* b = btnUnlock.Get();
+    return b ? b->node()->position() : glm::vec3(0.0f);
+}
+
+void UnlockWindow::OnCheckUpgradeViewButton(ObjArray&) {
+    CheckButton();
+}
+
+void UnlockWindow::OnClose() {
+    m_isOpen = false;
+    BaseWindow::OnClose();
+}
+
+void UnlockWindow::InitMsg() {
+    if (eng::Button* b = btnUnlock.Get())
+        b->onClick.AddListener<&UnlockWindow::OnUnlockClick>(this);
+    Send::RegisterMsg(SendType::CheckUpgradeViewButton,
+                      BroadcastCallBack::Bind<&UnlockWindow::OnCheckUpgradeViewButton>(this));
+}
+
+void UnlockWindow::ClearMsg() {
+    if (eng::Button* b = btnUnlock.Get())
+        b->onClick.RemoveListener<&UnlockWindow::OnUnlockClick>(this);
+    Send::UnregisterMsg(SendType::CheckUpgradeViewButton,
+                        BroadcastCallBack::Bind<&UnlockWindow::OnCheckUpgradeViewButton>(this));
+}
+
+void RegisterGameWindowComponents() {
+    auto& reg = eng::ComponentRegistry::Get();
+    reg.Register<GuideWindow>();
+    reg.Register<UnlockWindow>();
+    WindowControls::Declare("GuideWindow", {{"Finger", "RectTransform"}});
+    WindowControls::Declare("UnlockWindow", {{"Root/Image/Image", "Image"},
+                                             {"Root/Image/BG", "Image"},
+                                             {"Root/Image/BG", "Shadow"},
+                                             {"Root/Image/BG", "Button"},
+                                             {"Root/Image/BG/txtCost", "Text"},
+                                             {"Root/Image/Text", "Text"}});
+}
