@@ -416,7 +416,7 @@ class Simulation {
             TrackDead(!affordable.empty());
             if (affordable.empty()) return;
             if (Saving()) return;
-            const Option* pick = Choose(affordable);
+            const Option* pick = Choose(options, affordable);
             if (!pick) return;
             Buy(*pick);
         }
@@ -430,7 +430,8 @@ class Simulation {
         return income > 0 && (locked->GetUnlockCost() - Gold()) <= income * kSaveSeconds;
     }
 
-    const Option* Choose(const std::vector<Option>& affordable) {
+    const Option* Choose(const std::vector<Option>& options,
+                         const std::vector<Option>& affordable) {
         const double income = WorldMgr::Instance().PerSecondIncome();
         switch (opt_.policy) {
             case Policy::Cheapest:
@@ -443,6 +444,18 @@ class Simulation {
             case Policy::Greedy:
                 break;
         }
+        // The item view of the next locked task names the levels it waits
+        // for; an attentive player buys towards them first.
+        const std::set<const TaskInfo*> wanted = WantedByNextUnlocks();
+        const Option* towards = nullptr;
+        for (const Option& o : affordable)
+            if (!o.extra && wanted.count(o.task) && (!towards || o.price < towards->price))
+                towards = &o;
+        if (towards) return towards;
+        // ... and holds its gold when one of them is within reach.
+        for (const Option& o : options)
+            if (!o.extra && wanted.count(o.task) && o.price - Gold() <= income * kSaveSeconds)
+                return nullptr;
         const Option* best = nullptr;
         for (const Option& o : affordable) {
             if (o.gain <= 0) {
@@ -453,6 +466,35 @@ class Simulation {
             if (!best || o.gain / o.price > best->gain / best->price) best = &o;
         }
         return best;
+    }
+
+    // Tasks whose levels hold back the next task of an unlocked scene.
+    std::set<const TaskInfo*> WantedByNextUnlocks() {
+        std::set<const TaskInfo*> out;
+        TaskMgr& tasks = World().GetTaskMgr();
+        for (int s = 0; s < World().SceneCount(); ++s) {
+            BaseSceneInfo* scene = World().GetSceneInfo(s);
+            const std::vector<TaskInfo*>* list = tasks.GetTaskList(static_cast<UpgradeType>(s));
+            if (!scene || !scene->IsUnlock() || !list) continue;
+            for (TaskInfo* t : *list) {
+                if (t->State == TaskState::Unlock) continue;
+                for (int i = 0; i < static_cast<int>(t->Conditions().size()); ++i)
+                    if (!t->ConditionIsComplete(i)) out.insert(Reachable(t->Conditions()[i]));
+                break;  // only the first locked task of each list
+            }
+        }
+        return out;
+    }
+
+    // A locked task is reached through the first locked task of its list.
+    TaskInfo* Reachable(TaskInfo* task) {
+        if (task->State == TaskState::Unlock) return task;
+        const std::vector<TaskInfo*>* list =
+            World().GetTaskMgr().GetTaskList(task->GetUpgradeType());
+        if (!list) return task;
+        for (TaskInfo* t : *list)
+            if (t->State != TaskState::Unlock) return t;
+        return task;
     }
 
     // The purchase exactly as the item views make it.
