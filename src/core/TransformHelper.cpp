@@ -6,6 +6,10 @@
 
 #include "core/CoDelegator.h"
 #include "core/Random.h"
+#include "core/ToolMgr.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/time/Time.h"
 
 int TransformHelper::RandomInt(int min, int max) { return Random::Range(min, max); }
@@ -152,4 +156,38 @@ std::string TransformHelper::TimeSpanToDateTime(long long seconds) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
     return buf;
+}
+
+glm::vec2 TransformHelper::WorldToCanvas(const eng::Camera& camera, const glm::vec3& world) {
+    return ToolMgr::WorldPosToUI(camera, world);
+}
+
+glm::vec2 TransformHelper::ScreenToCanvas(const glm::vec2& screen) {
+    return ToolMgr::ScreenToUI(screen);
+}
+
+glm::vec2 TransformHelper::CanvasToScreen(const glm::vec2& c) {
+    const float w = float(eng::Screen::width), h = float(eng::Screen::height);
+    const float uiH = ToolMgr::curWindowScaleY();
+    return {(c.x + 375.0f) * w / 750.0f, h - (c.y + uiH / 2) * h / uiH};
+}
+
+glm::vec3 TransformHelper::CanvasToWorld(const glm::vec2& c) {
+    // One design unit is a hundredth of a world unit on the UI plane.
+    return {c.x * 0.01f, c.y * 0.01f, 100.0f};
+}
+
+glm::vec3 TransformHelper::ScreenToWorld(const eng::Camera& camera, const glm::vec2& screen,
+                                         float targetY) {
+    const eng::Ray ray = camera.ScreenPointToRay(screen, eng::Screen::width, eng::Screen::height);
+    return ToolMgr::TruncatedLines(ray.origin, ray.direction, targetY);
+}
+
+bool TransformHelper::IsInView(const eng::Camera& camera, const glm::vec3& world) {
+    return ToolMgr::IsCameraVisible(camera, world);
+}
+
+bool TransformHelper::IsPointerOverUI(int pointerId) {
+    auto* events = eng::EventSystem::TryGet();
+    return events && events->IsPointerOverGameObject(pointerId);
 }

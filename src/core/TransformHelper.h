@@ -8,6 +8,10 @@
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 
+namespace eng {
+class Camera;
+}
+
 class TransformHelper {
 public:
     TransformHelper() = delete;
@@ -52,6 +56,21 @@ public:
     static void DoRotate(eng::Node* node, const glm::vec3& euler, float factor);
     // 1970-01-01 00:00:00 plus the seconds, as "yyyy-MM-dd HH:mm:ss" (UTC).
     static std::string TimeSpanToDateTime(long long seconds);
+
+    // Conversions between world, screen pixels (top-left origin) and the UI
+    // root's canvas (design units, centre origin, y up).
+    static glm::vec2 WorldToCanvas(const eng::Camera& camera, const glm::vec3& world);
+    static glm::vec2 ScreenToCanvas(const glm::vec2& screen);
+    static glm::vec2 CanvasToScreen(const glm::vec2& canvas);
+    // The canvas point as a world point on the UI plane (z = 100).
+    static glm::vec3 CanvasToWorld(const glm::vec2& canvas);
+    // Where the camera's ray through the screen point reaches height targetY.
+    static glm::vec3 ScreenToWorld(const eng::Camera& camera, const glm::vec2& screen,
+                                   float targetY);
+    // Inside the camera's view (viewport strictly within (0, 1), in front of it).
+    static bool IsInView(const eng::Camera& camera, const glm::vec3& world);
+    // The pointer (or any pointer, id -1) is over a UI element.
+    static bool IsPointerOverUI(int pointerId = -1);
 
 private:
     static int RandomInt(int min, int max);

@@ -137,6 +137,11 @@ TEST_F(ToolTime, FillTimerAndScreenToDesignCoordinates) {
         ToolMgr::ScreenToUI({eng::Screen::width / 2.0f, eng::Screen::height / 2.0f}), glm::vec2(0),
         1e-3f)));
     EXPECT_EQ(ToolMgr::GetCurAniName(nullptr), "");
+    // Canvas and screen conversions undo each other.
+    const glm::vec2 p{120.0f, -300.0f};
+    const glm::vec2 back = TransformHelper::ScreenToCanvas(TransformHelper::CanvasToScreen(p));
+    EXPECT_NEAR(back.x, p.x, 1e-2f);
+    EXPECT_NEAR(back.y, p.y, 1e-2f);
 }
 
 }  // namespace
