@@ -46,10 +46,12 @@ BaseRaycaster* GraphicRaycaster::rootRaycaster() {
 }
 
 bool GraphicRaycaster::HitsGraphic(const Graphic& g, const IEventCamera* cam, const Ray& ray) {
-    if (g.depth() == -1 || !g.raycastTarget || g.IsCulled()) return false;
+    if (g.depth() == -1 || !g.raycastTarget) return false;
+    // The rectangle first: it rules out most graphics and is the cheapest test.
     RectTransform* rt = g.rectTransform();
     glm::vec2 local;
     if (!rt || !rt->RayToLocal(ray, local) || !rt->rect().Contains(local)) return false;
+    if (g.IsCulled()) return false;
     if (cam) {
         const float z = glm::dot(g.node()->position() - ray.origin, cam->forward());
         if (z > cam->farClipPlane()) return false;
