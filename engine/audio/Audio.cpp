@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/log/Log.h"
@@ -21,6 +22,22 @@ float WavLength(const std::string& file) {
     const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
     if (frameBytes <= 0 || spec.freq <= 0) return 0.0f;
     return static_cast<float>(len) / static_cast<float>(frameBytes * spec.freq);
+}
+
+// Probing a machine without any sound device makes the audio libraries
+// print pages of errors; ask SDL only when there is something to open.
+bool DevicePlausible() {
+#ifdef __linux__
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return true;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        return std::filesystem::exists(std::string(run) + "/pulse/native", ec) ||
+               std::filesystem::exists(std::string(run) + "/pipewire-0", ec);
+    return false;
+#else
+    return true;
+#endif
 }
 
 std::string StemOf(const std::string& file) {
@@ -152,6 +169,10 @@ Audio& Audio::Get() {
 }
 
 std::unique_ptr<AudioBackend> Audio::OpenDevice() {
+    if (!DevicePlausible()) {
+        Log::Info("Audio: no sound device, sound is off");
+        return std::make_unique<NullAudioBackend>();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no audio device, sound is off (") + SDL_GetError() + ")");
         return std::make_unique<NullAudioBackend>();

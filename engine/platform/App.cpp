@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
 #include "engine/platform/Input.h"
@@ -97,6 +98,8 @@ std::optional<std::string> App::Init() {
     engine_->Emplace<AppContext>(AppContext{dataDir_, options_});
     input_ = &engine_->Emplace<InputQueue>();
     engine_->Adopt<Renderer>(renderer_);
+    // Sound needs a device; headless runs keep the silent backend.
+    if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
     UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     EventSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
