@@ -1,15 +1,10 @@
 #include "window_framework/KestovMsgTipWindow.h"
 
 #include "core/CoDelegator.h"
-#include "data/RefLanguage.h"
+#include "core/Util.h"
 #include "engine/time/Time.h"
 
 namespace {
-template <class T>
-T* Child(eng::Node* root, std::string_view path) {
-    eng::Node* n = root ? root->Find(path) : nullptr;
-    return n ? n->GetComponent<T>() : nullptr;
-}
 // Back to the default state of every layer, as after a fresh start.
 void Restart(eng::Animator& a) {
     a.Rebind();
@@ -25,9 +20,7 @@ void Restart(eng::Animator& a) {
 }  // namespace
 
 void KestovMsgTipWindow::ShowTip(const std::string& titleStr, ObjArray objs) {
-    if (KestovMsgTipWindow* w = Instance())
-        if (eng::Text* t = w->txtTitle.Get())
-            t->SetText(RefLanguage::GetValueParam(titleStr, objs));
+    if (KestovMsgTipWindow* w = Instance()) Util::SetTextFormat(w->txtTitle.Get(), titleStr, objs);
     WindowMgr::Instance().OpenWindow<KestovMsgTipWindow>();
 }
 
@@ -36,9 +29,9 @@ void KestovMsgTipWindow::ShowNoAdTip() {
 }
 
 void KestovMsgTipWindow::InitCtrl() {
-    txtTitle = Child<eng::Text>(node(), "Root/imgBG/txtTitle");
-    m_anim = Child<eng::Animator>(node(), "Root/imgBG");
-    btnClose = Child<eng::Button>(node(), "Root/btnClose");
+    txtTitle = Util::GetChildControl<eng::Text>(node(), "Root/imgBG/txtTitle");
+    m_anim = Util::GetChildControl<eng::Animator>(node(), "Root/imgBG");
+    btnClose = Util::GetChildControl<eng::Button>(node(), "Root/btnClose");
 }
 
 void KestovMsgTipWindow::OnPreOpen() {

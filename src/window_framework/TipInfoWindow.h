@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Util.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/BaseWindow.h"
@@ -12,7 +13,8 @@
 
 class TipInfo;
 
-template <class T>
+// Info: the offered tip's type (the game's TipInfo; tests give their own).
+template <class T, class Info = TipInfo>
 class TipInfoWindow : public BaseWindow {
   public:
     TipInfoWindow() = default;
@@ -23,7 +25,7 @@ class TipInfoWindow : public BaseWindow {
     eng::Handle<eng::Text> txtTitle;
     eng::Handle<eng::Text> txtBtn;
     eng::Handle<eng::Image> imgIcon;
-    TipInfo* tipInfo = nullptr;
+    Info* tipInfo = nullptr;
 
     static T* Instance() {
         if (!instance_)
@@ -47,11 +49,11 @@ class TipInfoWindow : public BaseWindow {
 
   protected:
     void InitCtrl() override {
-        btnClose = Child<eng::Button>("Root/BG/btnClose");
-        btnOK = Child<eng::Button>("Root/BG/btnOK");
-        txtTitle = Child<eng::Text>("Root/BG/title");
-        txtBtn = Child<eng::Text>("Root/BG/btnOK/Text");
-        imgIcon = Child<eng::Image>("Root/BG/icon");
+        btnClose = Util::GetChildControl<eng::Button>(node(), "Root/BG/btnClose");
+        btnOK = Util::GetChildControl<eng::Button>(node(), "Root/BG/btnOK");
+        txtTitle = Util::GetChildControl<eng::Text>(node(), "Root/BG/title");
+        txtBtn = Util::GetChildControl<eng::Text>(node(), "Root/BG/btnOK/Text");
+        imgIcon = Util::GetChildControl<eng::Image>(node(), "Root/BG/icon");
     }
     void OnPreOpen() override { Refresh(); }
     void InitMsg() override {
@@ -68,23 +70,10 @@ class TipInfoWindow : public BaseWindow {
     void OnPreClose() override {
         BaseWindow::OnPreClose();
         if (tipInfo) {
-            // Dependent on T so that TipInfo is only needed where a dialog is made.
-            static_cast<typename Dependent<T, TipInfo>::type*>(tipInfo)->Recycle();
+            tipInfo->Recycle();
             tipInfo = nullptr;
         }
     }
 
-    template <class C>
-    C* Child(std::string_view path) const {
-        eng::Node* n = node()->Find(path);
-        return n ? n->GetComponent<C>() : nullptr;
-    }
-
     static inline eng::Handle<T> instance_;
-
-  private:
-    template <class, class I>
-    struct Dependent {
-        using type = I;
-    };
 };

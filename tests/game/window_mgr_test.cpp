@@ -209,3 +209,66 @@ TEST_F(WindowMgrTest, SwitchingGameStateClosesEveryGroup) {
 }
 
 }  // namespace
+
+#include "window_framework/TipInfoWindow.h"
+
+namespace {
+
+struct TestTip {
+    int recycled = 0;
+    void Recycle() { ++recycled; }
+};
+
+class TestGift : public TipInfoWindow<TestGift, TestTip> {
+    ENG_COMPONENT(TestGift)
+    int ok = 0, declined = 0, refreshed = 0;
+    void OnOKClick() override { ++ok; }
+    void OnCloseClick() override {
+        ++declined;
+        CloseWindow();
+    }
+    void Refresh() override { ++refreshed; }
+};
+
+TEST_F(WindowMgrTest, RewardDialogButtonsAnswerOnlyWhileOpen) {
+    Register<TestGift>();
+    auto button = [](const char* name, const char* extra = "") {
+        return std::string(R"({"name": ")") + name +
+               R"(", "layer": 5, "rect": {"sizeDelta": [200, 80]}, "components": [{"type": "Image"}, {"type": "Button"}])" +
+               extra + "}";
+    };
+    WriteWindow(
+        "TestGift", R"("windowType": "Modal", "mask": true)",
+        R"([{"name": "Root", "layer": 5, "rect": {"stretch": true}, "children": [
+                     {"name": "BG", "layer": 5, "rect": {"sizeDelta": [600, 600]}, "children": [)" +
+            button("btnClose") + ", " +
+            button(
+                "btnOK",
+                R"(, "children": [{"name": "Text", "rect": {}, "components": [{"type": "Text"}]}])") +
+            R"(, {"name": "title", "rect": {}, "components": [{"type": "Text"}]},
+                        {"name": "icon", "rect": {}, "components": [{"type": "Image"}]}]}]}])");
+    // Everything sits at the centre; move the buttons out from under the title and icon.
+    TestGift* g = TestGift::Instance();
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->btnOK && g->btnClose && g->txtTitle && g->txtBtn && g->imgIcon);
+    g->btnOK->node()->GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, -200});
+    g->btnClose->node()->GetComponent<eng::RectTransform>()->SetAnchoredPosition({0, 200});
+
+    TestTip tip;
+    g->tipInfo = &tip;
+    mgr().OpenWindow<TestGift>();
+    EXPECT_EQ(g->refreshed, 1);
+    const std::string root = "UIRoot2D/ModalPanel/Win_TestGift/Root/BG/";
+    EXPECT_TRUE(input.TapNode(root + "btnOK"));
+    EXPECT_EQ(g->ok, 1);
+    EXPECT_TRUE(input.TapNode(root + "btnClose"));
+    EXPECT_EQ(g->declined, 1);
+    EXPECT_FALSE(g->hasOpen);
+    EXPECT_EQ(tip.recycled, 1);  // the offer is handed back when the dialog closes
+    EXPECT_EQ(g->tipInfo, nullptr);
+    // Closed: the handlers are gone even if the button is pressed directly.
+    g->btnOK->Press();
+    EXPECT_EQ(g->ok, 1);
+}
+
+}  // namespace
