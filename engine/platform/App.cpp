@@ -1,5 +1,6 @@
 #include "engine/platform/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -17,8 +18,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextCache.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -31,6 +34,7 @@ void OnSignal(int) { g_signalled = 1; }
 App::App(AppOptions options) : options_(std::move(options)) {}
 
 App::~App() {
+    Text::measurer = nullptr;
     engine_.reset();
     renderer_.reset();  // GL objects go while the context still exists
     window_.reset();
@@ -49,7 +53,8 @@ std::optional<std::string> App::Init() {
         if (!in) return "cannot read the script " + options_.script;
         std::stringstream text;
         text << in.rdbuf();
-        if (auto e = ParseScript(text.str(), actions)) return "script " + options_.script + ", " + *e;
+        if (auto e = ParseScript(text.str(), actions))
+            return "script " + options_.script + ", " + *e;
     }
     // The window comes first: without a display nothing else should start.
     if (!options_.headless) {
@@ -105,6 +110,18 @@ std::optional<std::string> App::Init() {
     engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
     engine_->AddSystem(Phase::Render, [this] { RenderStep(); });
     if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
+    // Layout measures texts with the fonts that draw them, windowed or not,
+    // so both lay a screen out the same way.
+    Text::measurer = [](const Text& t) {
+        std::vector<GlyphRun> runs;
+        for (const auto& r : t.runs()) runs.push_back({r.text, r.color});
+        TextStyle style;
+        style.pixelSize = std::max(1, t.fontSize);
+        style.lineSpacing = t.lineSpacing;
+        style.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
+        glm::ivec2 px = TextCache::Get().Measure(runs, style);
+        return glm::vec2(px);
+    };
     if (options_.gallery) RegisterGalleryScene(*engine_);
 
     std::signal(SIGINT, OnSignal);
@@ -133,7 +150,7 @@ int App::Run(const std::string& firstScene) {
         } else if (window_) {
             auto start = clock::now();
             if (!window_->PumpEvents(engine_.get(), input_)) break;  // closed: the quit step below
-            glm::vec2 size(float(Screen::width), float(Screen::height));
+            glm::vec2 size{float(Screen::width), float(Screen::height)};
             if (UiSystem::Get().screenSize() != size) {
                 UiSystem::Get().SetScreenSize(size);
                 EventSystem::Get().SetScreenSize(size);
@@ -146,9 +163,9 @@ int App::Run(const std::string& firstScene) {
             // Nobody sees a hidden window: a few frames a second keep the game
             // ticking. With vsync asked for, also cap where the swap does not
             // wait (virtual displays).
-            double frame = window_->hidden() ? 1.0 / kHiddenFps
+            double frame = window_->hidden()                 ? 1.0 / kHiddenFps
                            : QualitySettings::vSyncCount > 0 ? QualitySettings::vSyncCount / 60.0
-                                                            : 0.0;
+                                                             : 0.0;
             if (frame > 0)
                 std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(
                                                           std::chrono::duration<double>(frame)));
@@ -179,11 +196,17 @@ void App::ForwardInput() {
     EventSystem& es = EventSystem::Get();
     for (const PointerEvent& e : events) {
         switch (e.phase) {
-            case PointerPhase::Down: es.PointerDown(e.id, e.position); break;
-            case PointerPhase::Move: es.PointerMove(e.id, e.position); break;
+            case PointerPhase::Down:
+                es.PointerDown(e.id, e.position);
+                break;
+            case PointerPhase::Move:
+                es.PointerMove(e.id, e.position);
+                break;
             // A cancelled pointer lets go where it was, so nothing stays pressed.
             case PointerPhase::Up:
-            case PointerPhase::Cancel: es.PointerUp(e.id, e.position); break;
+            case PointerPhase::Cancel:
+                es.PointerUp(e.id, e.position);
+                break;
         }
     }
     if (wheel != 0.0f) es.Scroll(input_->lastPosition(), {0.0f, wheel});
@@ -194,12 +217,14 @@ bool App::AutomationDone() const {
     if (!wantsShot && !script_) return false;
     if (wantsShot && !screenshotDone_) return false;
     // Let the frames after the last action show what it did.
-    if (script_ && (!script_->finished() || engine_->time().time < script_->finishedAt() + 0.5)) return false;
+    if (script_ && (!script_->finished() || engine_->time().time < script_->finishedAt() + 0.5))
+        return false;
     return true;
 }
 
 void App::RenderStep() {
-    bool shotDue = !options_.screenshot.empty() && !screenshotDone_ && engine_->time().time >= options_.after;
+    bool shotDue =
+        !options_.screenshot.empty() && !screenshotDone_ && engine_->time().time >= options_.after;
     if (window_ && window_->hidden() && !shotDue) return;
     renderer_->RenderFrame(engine_->scenes(), Screen::width, Screen::height);
     if (!shotDue) return;
@@ -211,7 +236,8 @@ void App::RenderStep() {
         exitCode_ = 1;
         return;
     }
-    Log::Info("Screenshot " + options_.screenshot + " at " + std::to_string(engine_->time().time) + " s");
+    Log::Info("Screenshot " + options_.screenshot + " at " + std::to_string(engine_->time().time) +
+              " s");
 }
 
 std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {

@@ -11,6 +11,7 @@ namespace eng {
 namespace {
 
 constexpr double kTapHold = 0.05;
+constexpr int kMinDragFrames = 6;
 constexpr float kDesignWidth = 750.0f;
 
 std::vector<std::string> Tokens(std::string_view line) {
@@ -146,6 +147,9 @@ void ScriptPlayer::Step(double time, glm::vec2 screen, InputQueue& input, const 
         ++framesIn_;
         double hold = a.kind == ScriptAction::Kind::Tap ? kTapHold : a.duration;
         double t = (time - a.time) / std::max(hold, 1e-6);
+        // Slow frames (start-up, a loaded machine) must not squash a drag into
+        // one jump: it always moves over a few frames.
+        if (a.kind == ScriptAction::Kind::Drag) t = std::min(t, double(framesIn_) / kMinDragFrames);
         if (a.kind == ScriptAction::Kind::Drag) {
             float k = float(std::clamp(t, 0.0, 1.0));
             input.Push({PointerPhase::Move, InputQueue::kMouseId, start_ + (end_ - start_) * k});
