@@ -21,12 +21,13 @@
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
-#include "economy/OfflineMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
 #include "engine/platform/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "engine/time/Clock.h"
+#include "game_windows/OfflineWindow.h"
+#include "window_framework/WindowMgr.h"
 #include "world/BaseSceneInfo.h"
 #include "world/WorldMgr.h"
 
@@ -208,7 +209,6 @@ class Simulation {
         play_ += 1.0 / opt_.fps;
 
         WorldMgr::Instance().SetUnlockPrompt(&prompt_);
-        OfflineMgr::Instance().SetWindowOpener([this](std::int64_t off) { offlineOffer_ = off; });
         flyShownAt_ = -1.0;
         adPending_ = false;
         return true;
@@ -256,6 +256,7 @@ class Simulation {
     void Step(double dt) {
         CloseAds();
         FlyingReward();
+        OfflineAdDone();
         Offline();
         if (opt_.ads && !adPending_ && !WorldMgr::Instance().DoubleIncomeOpen() && AdFree()) {
             // The HUD's double-income button.
@@ -347,24 +348,42 @@ class Simulation {
     }
 
     // Collects what the offline window offers, doubled by an ad when the bot takes ads.
+    // Taps the offline window's buttons: the ad for double when the bot
+    // takes ads (the plain button if the ad does not pay), else the plain one.
     void Offline() {
-        if (!offlineOffer_) return;
-        const std::int64_t off = *offlineOffer_;
-        const double reward =
-            OfflineMgr::Instance().GetReward(WorldMgr::Instance().PerSecondIncome(), off);
-        offlineOffer_.reset();
-        if (reward <= 0) return;
-        auto collect = [this, reward, off](int mul) {
-            CurrencyMgr::Instance().SetGold(CurrencyMgr::Instance().Gold() + reward * mul);
-            Send::SendMsg(SendType::ShowFlyEffect,
-                          ObjArray{CurrencyType::Cash, glm::vec3(0.0f), 5 * mul});
-            result_.offline.push_back({play_, off, reward * mul});
-        };
-        // An ad that does not pay leaves the window open: the plain reward is still there.
-        if (!opt_.ads || adPending_ ||
-            !Watch(
-                AdType::OfflineReward, [collect] { collect(2); }, [collect] { collect(1); }))
-            collect(1);
+        if (!WindowMgr::Instance().IsOpen("OfflineWindow")) {
+            offlineTapped_ = false;
+            offlineOpenedAt_ = -1.0;
+            return;
+        }
+        OfflineWindow* w = OfflineWindow::Instance();
+        if (!w || adPending_) return;
+        const double before = Gold();
+        const double reward = w->reward;
+        if (offlineOpenedAt_ < 0) offlineOpenedAt_ = play_;
+        // The ad may still be loading right after a start: give it a few seconds.
+        if (opt_.ads && !offlineTapped_ && !MyAdManager::IsRewardADReady() &&
+            play_ - offlineOpenedAt_ < 5.0)
+            return;
+        if (opt_.ads && !offlineTapped_ && MyAdManager::IsRewardADReady() && w->btnAD) {
+            offlineTapped_ = true;
+            adPending_ = true;
+            ++result_.stats.rewardedAds;
+            w->btnAD->onClick.Invoke();
+            offlineAd_ = true;
+            offlineReward_ = reward;
+            return;
+        }
+        if (w->btnClose) w->btnClose->onClick.Invoke();
+        result_.offline.push_back({play_, reward, Gold() - before});
+    }
+
+    // The offline window closes itself after the ad's payout.
+    void OfflineAdDone() {
+        if (!offlineAd_ || WindowMgr::Instance().IsOpen("OfflineWindow")) return;
+        offlineAd_ = false;
+        adPending_ = false;
+        result_.offline.push_back({play_, offlineReward_, 2 * offlineReward_});
     }
 
     std::vector<Option> Options() {
@@ -413,7 +432,8 @@ class Simulation {
             std::vector<Option> affordable;
             for (const Option& o : options)
                 if (gold >= o.price) affordable.push_back(o);
-            TrackDead(!affordable.empty());
+            // Everything bought is the end of the content, not a wait.
+            TrackDead(!affordable.empty() || options.empty());
             if (affordable.empty()) return;
             if (Saving()) return;
             const Option* pick = Choose(options, affordable);
@@ -597,7 +617,10 @@ class Simulation {
     double flyShownAt_ = -1.0;
     bool adPending_ = false;
     bool interstitialSeen_ = false;
-    std::optional<std::int64_t> offlineOffer_;
+    bool offlineTapped_ = false;
+    bool offlineAd_ = false;
+    double offlineOpenedAt_ = -1.0;
+    double offlineReward_ = 0.0;
 };
 
 }  // namespace

@@ -51,8 +51,8 @@ struct DeadStretch {
 
 struct OfflineVisit {
     double seconds = 0.0;  // of play, at the return
-    std::int64_t counted = 0;
-    double gold = 0.0;  // paid
+    double offered = 0.0;  // the window's plain amount
+    double gold = 0.0;     // paid
 };
 
 struct SimStats {

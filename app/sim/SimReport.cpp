@@ -142,9 +142,9 @@ bool WriteReport(const SimResult& r, const std::string& path, std::string* error
     }
 
     if (!r.offline.empty()) {
-        out << "## Offline earnings\n\n| Back at | Counted seconds | Paid |\n|---|---|---|\n";
+        out << "## Offline earnings\n\n| Back at | Offered | Paid |\n|---|---|---|\n";
         for (const auto& v : r.offline)
-            out << "| " << Clock(v.seconds) << " | " << v.counted << " | " << Amount(v.gold)
+            out << "| " << Clock(v.seconds) << " | " << Amount(v.offered) << " | " << Amount(v.gold)
                 << " |\n";
         out << "\n";
     }

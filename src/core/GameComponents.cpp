@@ -2,6 +2,7 @@
 
 #include "ads_analytics/AdvertisementWindow.h"
 #include "engine/assets/EngineComponents.h"
+#include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "window_framework/WindowComponents.h"
 
@@ -11,4 +12,5 @@ void RegisterGameComponents() {
     // The ad overlay and the tutorial's windows load from their assets.
     RegisterAdComponents();
     RegisterGameWindowComponents();
+    RegisterOfflineWindow();
 }

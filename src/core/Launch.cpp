@@ -19,6 +19,7 @@
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
+#include "game_windows/OfflineWindow.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
 
@@ -54,6 +55,8 @@ void Launch::InitLogic() {
     // Builds the world.
     LevelMgr::Instance().Init();
     OfflineMgr::Instance().Init();
+    // The offer on return is the offline window's.
+    OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
 }
