@@ -176,6 +176,25 @@ TEST_F(RenderGL, CanvasDrawsInSiblingOrderWithOpacityAndClipping) {
     EXPECT_EQ(log->entries.size(), 1u);
 }
 
+// A mesh under a canvas is drawn by the UI camera in sibling order: over the
+// image before it, under the image after it.
+TEST_F(RenderGL, MeshesUnderACanvasDrawInSiblingOrder) {
+    SolidCamera({0, 0, 0, 1});
+    Node* canvas = Canvas();
+    AddImage(canvas, "Back", {0, 0}, {700, 1000}, {0, 0, 1, 1});
+    Node* model = canvas->AddChild("Model");
+    model->AddComponent<RectTransform>();
+    model->SetLocalScale({300, 300, 300});  // design units, like its siblings
+    model->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    AddImage(canvas, "Front", {100, 0}, {100, 100}, {0, 1, 0, 1});
+    Draw();
+    glm::ivec3 centre = At(kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 60);
+    EXPECT_LT(centre.b, 30);
+    EXPECT_EQ(At(kW / 2 + 20, kH / 2), glm::ivec3(0, 255, 0));
+    EXPECT_EQ(At(kW / 2, 10), glm::ivec3(0, 0, 255));
+}
+
 // A full screen of widgets goes out in a few draw calls.
 TEST_F(RenderGL, AFullScreenOfWidgetsIsBatched) {
     SolidCamera({0, 0, 0, 1});

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/Content.h"
+#include "engine/log/Log.h"
+#include "engine/render/SpriteStore.h"
+#include "support/TempDir.h"
+
+namespace eng {
+namespace {
+
+class RenderSprite : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(dir / "Atlas/Pack");
+        SetContentRoot(dir.path());
+    }
+    void TearDown() override { SetContentRoot(""); }
+    void Write(const std::string& rel, const std::string& bytes) {
+        std::ofstream(dir / rel, std::ios::binary) << bytes;
+    }
+    TempDir dir;
+    SpriteStore store;
+    ScopedLogCapture log;
+};
+
+TEST_F(RenderSprite, ShippedSpritesLoadWithSizeAndBorders) {
+    SetContentRoot("");  // the build's content folder
+    SpritePtr coin = store.GetSprite("Atlas/UI/coin_02");
+    ASSERT_TRUE(coin) << (log->entries.empty() ? "" : log->entries[0].message);
+    EXPECT_EQ(coin->name, "coin_02");
+    EXPECT_EQ(coin->size, glm::vec2(128, 128));
+    EXPECT_EQ(coin->border, glm::vec4(0.0f));
+    SpritePtr button = store.GetSprite("Atlas/Common/btn_green");
+    ASSERT_TRUE(button);
+    EXPECT_GT(button->border.x, 0.0f);
+    EXPECT_LT(button->border.x + button->border.z, button->size.x);
+    // Premultiplied: no pixel is brighter than its coverage.
+    const SpriteImage* img = store.Load("Atlas/UI/coin_02");
+    ASSERT_TRUE(img);
+    for (size_t i = 0; i < img->rgba.size(); i += 4)
+        ASSERT_LE(std::max({img->rgba[i], img->rgba[i + 1], img->rgba[i + 2]}), img->rgba[i + 3]);
+}
+
+// Missing, corrupt and escaping sprites: one error line each, nothing to draw,
+// and asking again neither retries nor logs again.
+TEST_F(RenderSprite, BadSpritesLogOnceAndGiveNothing) {
+    Write("Atlas/Pack/broken.png", "\x89PNG\r\n\x1a\n this is not an image");
+    const char* paths[] = {"Atlas/Pack/missing", "Atlas/Pack/broken", "../Atlas/Pack/broken",
+                           "/etc/passwd", "Atlas//x"};
+    for (const char* p : paths) {
+        EXPECT_EQ(store.Load(p), nullptr) << p;
+        EXPECT_EQ(store.GetSprite(p), nullptr) << p;
+    }
+    ASSERT_EQ(log->entries.size(), std::size(paths));
+    for (size_t i = 0; i < std::size(paths); ++i) {
+        EXPECT_EQ(log->entries[i].level, LogLevel::Error);
+        EXPECT_NE(log->entries[i].message.find(paths[i]), std::string::npos)
+            << log->entries[i].message;
+    }
+}
+
+TEST_F(RenderSprite, BordersComeFromThePackSlicesFile) {
+    SetContentRoot("");
+    std::filesystem::copy_file(std::filesystem::path(ContentRoot()) / "Atlas/Common/white.png",
+                               dir / "Atlas/Pack/w.png");
+    std::filesystem::copy_file(dir / "Atlas/Pack/w.png", dir / "Atlas/Pack/v.png");
+    SetContentRoot(dir.path());
+    Write("Atlas/Pack/slices.json", R"({"w": [1, 2, 3, 4], "v": "wide"})");
+    SpritePtr w = store.GetSprite("Atlas/Pack/w");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->border, glm::vec4(1, 2, 3, 4));
+    SpritePtr v = store.GetSprite("Atlas/Pack/v");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->border, glm::vec4(0.0f));
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_NE(log->entries[0].message.find("slices.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace eng
