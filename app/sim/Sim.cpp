@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -264,7 +265,8 @@ class Simulation {
                   [] { Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{true}); });
         }
         const double gold = Gold();
-        if (gold != lastGold_) {
+        if (gold != lastGold_ && gold >= skipBelow_) {
+            skipBelow_ = 0.0;
             Decide();
             lastGold_ = Gold();
         }
@@ -434,12 +436,23 @@ class Simulation {
                 if (gold >= o.price) affordable.push_back(o);
             // Everything bought is the end of the content, not a wait.
             TrackDead(!affordable.empty() || options.empty());
-            if (affordable.empty()) return;
-            if (Saving()) return;
-            const Option* pick = Choose(options, affordable);
-            if (!pick) return;
+            const Option* pick =
+                affordable.empty() || Saving() ? nullptr : Choose(options, affordable);
+            if (!pick) {
+                // Nothing changes the choice until the gold reaches the next price.
+                skipBelow_ = NextPrice(options);
+                return;
+            }
             Buy(*pick);
         }
+    }
+
+    double NextPrice(const std::vector<Option>& options) {
+        double next = std::numeric_limits<double>::infinity();
+        if (BaseSceneInfo* locked = NextLockedScene()) next = locked->GetUnlockCost();
+        for (const Option& o : options)
+            if (o.price > Gold()) next = std::min(next, o.price);
+        return next;
     }
 
     // Holding gold for a scene unlock within reach.
@@ -613,6 +626,7 @@ class Simulation {
     double play_ = 0.0;
     int nextMinute_ = 0;
     double lastGold_ = -1.0;
+    double skipBelow_ = 0.0;
     double deadSince_ = -1.0;
     double flyShownAt_ = -1.0;
     bool adPending_ = false;

@@ -250,8 +250,8 @@ bool WriteSvg(const SimResult& r, const std::string& path, std::string* error) {
                   "<text x=\"%.1f\" y=\"%.1f\">gold</text>"
                   "<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"3\" fill=\"#2e86c1\"/>"
                   "<text x=\"%.1f\" y=\"%.1f\">income per second</text>\n",
-                  left + 10, top + 12, left + 26, top + 16, left + 80, top + 12, left + 96,
-                  top + 16);
+                  left + pw - 200, top + ph - 20, left + pw - 184, top + ph - 16, left + pw - 130,
+                  top + ph - 20, left + pw - 114, top + ph - 16);
     out << buf << "</svg>\n";
     return Save(path, out.str(), error);
 }
