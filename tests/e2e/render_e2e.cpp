@@ -39,8 +39,9 @@ struct RunResult {
 // Leak checking stays off for windowed runs: the GL and D-Bus libraries of
 // the system keep allocations we cannot free or name.
 RunResult RunCowbell(const std::string& args) {
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x1024x24' env ASAN_OPTIONS=detect_leaks=0 '" +
-                      BinDir() + "/cowbell' " + args + " 2>&1";
+    std::string cmd =
+        "xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' env ASAN_OPTIONS=detect_leaks=0 '" +
+        BinDir() + "/cowbell' " + args + " 2>&1";
     RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
