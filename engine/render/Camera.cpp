@@ -149,22 +149,6 @@ void RegisterRenderComponents() {
             return SpriteStore::Get().GetSprite(path);
         };
     auto& reg = ComponentRegistry::Get();
-    // The prefab loader keeps the key "type" for the component's type name, so
-    // an Image's own type needs another spelling.
-    reg.Register<Image>().Custom("imageType", [](Component& c, const nlohmann::json& v,
-                                                 std::string& error) {
-        static const std::pair<const char*, ImageType> names[] = {{"Simple", ImageType::Simple},
-                                                                  {"Sliced", ImageType::Sliced},
-                                                                  {"Tiled", ImageType::Tiled},
-                                                                  {"Filled", ImageType::Filled}};
-        for (auto& [n, t] : names)
-            if (v.is_string() && v.get<std::string>() == n) {
-                static_cast<Image&>(c).type = t;
-                return true;
-            }
-        error = "imageType is one of Simple, Sliced, Tiled, Filled: " + v.dump();
-        return false;
-    });
     reg.Register<Camera>()
         .Member("orthographic", &Camera::orthographic)
         .Member("fieldOfView", &Camera::fieldOfView)
