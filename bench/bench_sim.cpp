@@ -8,7 +8,7 @@ namespace {
 
 void BM_SimGreedy(benchmark::State& state) {
     sim::SimOptions o;
-    o.hours = 2.0;  // long enough that start-up is a small share
+    o.hours = 1.0;  // long enough that start-up is a small share
     o.seed = 1;
     o.policy = sim::Policy::Greedy;
     o.fps = static_cast<double>(state.range(0));
