@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/UiSystem.h"
+
+namespace eng {
+namespace {
+
+class RenderCamera : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine = std::make_unique<Engine>(
+            EngineConfig{std::make_shared<ManualClock>(), std::make_shared<ManualWallClock>()});
+    }
+    Camera* Make(const std::string& name) {
+        return engine->scenes().active().CreateRoot(name)->AddComponent<Camera>();
+    }
+    std::unique_ptr<Engine> engine;
+};
+
+// Left-handed, y up, z forward: straight ahead is the centre, +x is right,
+// +y is up (screen y grows downwards), and a ray from a screen point goes
+// back through the world point it came from.
+TEST_F(RenderCamera, PerspectiveProjectsLeftHandedAndRaysRoundTrip) {
+    Camera* cam = Make("Cam");
+    cam->node()->SetLocalPosition({-4, 5, -11});
+    cam->node()->SetLocalEulerAngles({17, 10, 0});
+    const int w = 450, h = 800;
+    glm::vec3 ahead = cam->node()->position() + cam->node()->forward() * 10.0f;
+    glm::vec3 s = cam->WorldToScreenPoint(ahead, w, h);
+    EXPECT_NEAR(s.x, w / 2.0f, 1e-2f);
+    EXPECT_NEAR(s.y, h / 2.0f, 1e-2f);
+    EXPECT_NEAR(s.z, 10.0f, 1e-3f);
+    glm::vec3 right = cam->WorldToScreenPoint(ahead + cam->node()->right(), w, h);
+    glm::vec3 up = cam->WorldToScreenPoint(ahead + cam->node()->up(), w, h);
+    EXPECT_GT(right.x, s.x);
+    EXPECT_LT(up.y, s.y);
+    for (glm::vec2 px : {glm::vec2(10, 20), glm::vec2(225, 400), glm::vec2(440, 790)}) {
+        Ray r = cam->ScreenPointToRay(px, w, h);
+        glm::vec3 p = r.origin + r.direction * 25.0f;
+        glm::vec3 back = cam->WorldToScreenPoint(p, w, h);
+        EXPECT_NEAR(back.x, px.x, 0.05f);
+        EXPECT_NEAR(back.y, px.y, 0.05f);
+    }
+    // 60° vertical field of view: a point at 30° above the axis is on the top edge.
+    cam->node()->SetLocalEulerAngles({0, 0, 0});
+    glm::vec3 edge = cam->WorldToScreenPoint(
+        cam->node()->position() + glm::vec3(0, std::tan(glm::radians(30.0f)), 1), w, h);
+    EXPECT_NEAR(edge.y, 0.0f, 0.05f);
+}
+
+// The UI camera puts the canvas plane where the UI's own screen mapping says.
+TEST_F(RenderCamera, UiCameraAgreesWithTheCanvasMapping) {
+    Camera* ui = Make("UI");
+    Camera::MakeUICamera(*ui);
+    UiSystem::Get().SetScreenSize({450, 800});
+    for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(-375, 600), glm::vec2(200, -650)}) {
+        glm::vec3 s = ui->WorldToScreenPoint(UiSystem::Get().CanvasToWorld(c), 450, 800);
+        glm::vec2 want = UiSystem::Get().CanvasToScreen(c);
+        EXPECT_NEAR(s.x, want.x, 0.01f);
+        EXPECT_NEAR(s.y, want.y, 0.01f);
+    }
+    EXPECT_FALSE(ui->Sees(0));
+    EXPECT_TRUE(ui->Sees(kUILayer));
+}
+
+TEST_F(RenderCamera, ACloneKeepsItsSettingsAndAnswersForItself) {
+    Camera* cam = Make("Cam");
+    cam->fieldOfView = 70;
+    cam->orthographic = true;
+    cam->orthographicSize = 3;
+    cam->clearFlags = CameraClear::SolidColor;
+    cam->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
+    cam->depth = 4;
+    cam->cullingMask = 6;
+    auto copy = cam->node()->Clone();
+    auto* c = copy->GetComponent<Camera>();
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->fieldOfView, 70);
+    EXPECT_TRUE(c->orthographic);
+    EXPECT_EQ(c->orthographicSize, 3);
+    EXPECT_EQ(c->clearFlags, CameraClear::SolidColor);
+    EXPECT_EQ(c->backgroundColor, cam->backgroundColor);
+    EXPECT_EQ(c->cullingMask, 6u);
+    EXPECT_EQ(c->eventCamera().depth(), 4);
+    cam->depth = 9;  // the copy's event view reads the copy, not the original
+    EXPECT_EQ(c->eventCamera().depth(), 4);
+}
+
+TEST(RenderColor, ParsesHexAndArraysAndRefusesTheRest) {
+    using nlohmann::json;
+    EXPECT_EQ(ParseColor(json("#ff0000")), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(ParseColor(json("#00ff0080"))->a, 128 / 255.0f);
+    EXPECT_EQ(ParseColor(json::parse("[0.5, 0.5, 0.5]")), glm::vec4(0.5f, 0.5f, 0.5f, 1));
+    for (const char* bad : {"\"red\"", "\"#12345\"", "\"#gg0000\"", "[1, 2]", "[1, \"a\", 3]", "7"})
+        EXPECT_FALSE(ParseColor(json::parse(bad))) << bad;
+}
+
+}  // namespace
+}  // namespace eng
