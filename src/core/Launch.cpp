@@ -19,6 +19,7 @@
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
+#include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
@@ -52,6 +53,8 @@ void Launch::InitLogic() {
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
     WorldMgr::Instance().Init();
+    // Locked scenes are offered through the unlock window.
+    WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());
     // Builds the world.
     LevelMgr::Instance().Init();
     OfflineMgr::Instance().Init();

@@ -89,6 +89,25 @@ void UnlockWindow::ClearMsg() {
                         BroadcastCallBack::Bind<&UnlockWindow::OnCheckUpgradeViewButton>(this));
 }
 
+namespace {
+class Prompt : public ISceneUnlockPrompt {
+  public:
+    bool IsOpen() const override {
+        UnlockWindow* w = UnlockWindow::Instance();
+        return w && w->IsOpen();
+    }
+    void Open(BaseSceneInfo& scene) override {
+        if (UnlockWindow* w = UnlockWindow::Instance()) w->OpenWindow(&scene);
+    }
+    void Close() override { WindowMgr::Instance().CloseWindow<UnlockWindow>(); }
+};
+}  // namespace
+
+ISceneUnlockPrompt& UnlockWindowPrompt() {
+    static Prompt prompt;
+    return prompt;
+}
+
 void RegisterGameWindowComponents() {
     auto& reg = eng::ComponentRegistry::Get();
     reg.Register<GuideWindow>();

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/BaseWindowWrapper.h"
+#include "world/SceneViewPort.h"
 
 class BaseSceneInfo;
 
@@ -53,3 +54,6 @@ class UnlockWindow : public BaseWindowWrapper<UnlockWindow> {
 
 // Makes the tutorial and unlock windows loadable from their assets.
 void RegisterGameWindowComponents();
+
+// The world offers a locked scene through this; it is the unlock window.
+ISceneUnlockPrompt& UnlockWindowPrompt();
