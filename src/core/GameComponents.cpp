@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "ads_analytics/AdvertisementWindow.h"
+#include "data/LangProxy.h"
 #include "engine/assets/EngineComponents.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
@@ -9,6 +10,8 @@
 void RegisterGameComponents() {
     eng::RegisterEngineComponents();
     RegisterWindowComponents();
+    // Text widgets in assets may carry a translation key.
+    LangProxy::RegisterComponent();
     // The ad overlay and the tutorial's windows load from their assets.
     RegisterAdComponents();
     RegisterGameWindowComponents();

@@ -15,11 +15,7 @@ namespace {
 
 // A template, or null after the loader's own failure line.
 const eng::Node* LoadTemplate(const std::string& path, std::string_view failure) {
-    const eng::Node* t = nullptr;
-    if (LocalAssetMgr::IsSafePath(path)) {
-        eng::PrefabStatus status;
-        t = eng::Prefabs::Get().Template(path, &status);
-    }
+    const eng::Node* t = LocalAssetMgr::ReadTemplate(path);
     if (!t) eng::Log::Error(std::string(failure) + path);
     return t;
 }
@@ -99,29 +95,39 @@ const eng::Node* LocalAssetMgr::Load_Anim(std::string_view name) {
     return LoadTemplate("Atlas/Anim/" + std::string(name), "Failed Load_Anim from ");
 }
 
+std::shared_ptr<eng::AudioClip> LocalAssetMgr::ReadClip(std::string_view path) {
+    const std::string file = FindFile(path, {".wav", ".ogg", ".mp3", ".flac"});
+    return file.empty() ? nullptr : eng::Audio::Get().LoadClip(file);
+}
+
+const eng::Node* LocalAssetMgr::ReadTemplate(std::string_view path) {
+    if (!IsSafePath(path)) return nullptr;
+    eng::PrefabStatus status;
+    return eng::Prefabs::Get().Template(path, &status);
+}
+
+eng::SpritePtr LocalAssetMgr::ReadSprite(std::string_view path) {
+    if (!IsSafePath(path)) return nullptr;
+    if (eng::Image::spriteLoader) return eng::Image::spriteLoader(std::string(path));
+    // Sprites are authored as SVG and rasterised to PNG at build time.
+    if (FindFile(path, {".png", ".svg"}).empty()) return nullptr;
+    auto s = std::make_shared<eng::Sprite>();
+    const size_t slash = path.rfind('/');
+    s->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    s->path = std::string(path);
+    return s;
+}
+
 std::shared_ptr<eng::AudioClip> LocalAssetMgr::Load_Music(std::string_view name) {
     const std::string path = std::string(basic_music) + std::string(name);
-    std::shared_ptr<eng::AudioClip> clip;
-    const std::string file = FindFile(path, {".wav", ".ogg", ".mp3", ".flac"});
-    if (!file.empty()) clip = eng::Audio::Get().LoadClip(file);
+    std::shared_ptr<eng::AudioClip> clip = ReadClip(path);
     if (!clip) eng::Log::Error("Failed Load_Music from " + path);
     return clip;
 }
 
 eng::SpritePtr LocalAssetMgr::Load_UISprite(std::string_view pack, std::string_view name) {
-    const std::string path = Format::Str("Atlas/{0}/{1}", std::string(pack), std::string(name));
-    eng::SpritePtr sprite;
-    if (IsSafePath(path)) {
-        if (eng::Image::spriteLoader) {
-            sprite = eng::Image::spriteLoader(path);
-        } else if (!FindFile(path, {".png", ".svg"}).empty()) {
-            // Sprites are authored as SVG and rasterised to PNG at build time.
-            auto s = std::make_shared<eng::Sprite>();
-            s->name = std::string(name);
-            s->path = path;
-            sprite = std::move(s);
-        }
-    }
+    eng::SpritePtr sprite =
+        ReadSprite(Format::Str("Atlas/{0}/{1}", std::string(pack), std::string(name)));
     if (!sprite) eng::Log::Error("Load_UISprite: sprite = " + std::string(name) + ", failed!");
     return sprite;
 }

@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/Singleton.h"
 #include "engine/audio/Audio.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Sprite.h"
 
 namespace eng {
@@ -52,7 +54,26 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
     // "Atlas/{pack}/{name}" through the renderer's sprite store; without a
     // renderer (headless) a sprite that only names its path, when the file exists.
     eng::SpritePtr Load_UISprite(std::string_view pack, std::string_view name);
-    // Any text resource by folder and name; null (logged with the name) on failure.
+    // Any resource by folder and name (TextAsset, eng::AudioClip, eng::Node
+    // templates, eng::Sprite); null, logged with the name only, on failure.
+    template <class T>
+    auto Load_Asset(std::string_view path, std::string_view name) {
+        const std::string full = std::string(path) + "/" + std::string(name);
+        auto found = [&](auto result) {
+            if (!result) eng::Log::Error("Failed Load_Asset from " + std::string(name));
+            return result;
+        };
+        if constexpr (std::is_same_v<T, TextAsset>)
+            return found(std::shared_ptr<TextAsset>(ReadText(full)));
+        else if constexpr (std::is_same_v<T, eng::AudioClip>)
+            return found(ReadClip(full));
+        else if constexpr (std::is_same_v<T, eng::Node>)
+            return found(ReadTemplate(full));
+        else {
+            static_assert(std::is_same_v<T, eng::Sprite>, "no loader for this resource type");
+            return found(ReadSprite(full));
+        }
+    }
     std::unique_ptr<TextAsset> Load_Text(std::string_view path, std::string_view name);
     void Load_Scene(std::string_view name);
 
@@ -65,4 +86,8 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
                                 std::initializer_list<std::string_view> exts);
 
     static std::unique_ptr<TextAsset> ReadText(std::string_view path);
+    // The same by resource path, silent: null when missing or refused.
+    static std::shared_ptr<eng::AudioClip> ReadClip(std::string_view path);
+    static const eng::Node* ReadTemplate(std::string_view path);
+    static eng::SpritePtr ReadSprite(std::string_view path);
 };

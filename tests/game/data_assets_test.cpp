@@ -113,6 +113,10 @@ TEST_F(Assets, SpritesAndOtherLoaders) {
     EXPECT_EQ(text->text, "tasks\n");
     EXPECT_EQ(assets.Load_Text("refdata", "world"), nullptr);
     EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_Asset from world"));
+    ASSERT_TRUE(assets.Load_Asset<TextAsset>("refdata", "task"));
+    ASSERT_TRUE(assets.Load_Asset<eng::Sprite>("Atlas/UI", "Rank"));  // the store above
+    EXPECT_EQ(assets.Load_Asset<eng::AudioClip>("Sound", "moo"), nullptr);
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "Failed Load_Asset from moo"));
 }
 
 TEST_F(Assets, TemplatesByFolderWithTheirFailureLines) {
@@ -126,6 +130,7 @@ TEST_F(Assets, TemplatesByFolderWithTheirFailureLines) {
     EXPECT_EQ(fly->name(), "FxFly");
     EXPECT_EQ(assets.Load_Prefab("Particle/FxFly"), fly);  // loaded once
     ASSERT_TRUE(assets.Load_UI("MainWindow"));
+    EXPECT_EQ(assets.Load_Asset<eng::Node>("Prefab/Particle", "FxFly"), fly);
     EXPECT_TRUE(log->entries.empty());
 
     struct Case {

@@ -8,6 +8,8 @@
 #include "data/LangProxy.h"
 #include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
+#include "engine/assets/EngineComponents.h"
+#include "engine/assets/Prefab.h"
 #include "engine/platform/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
@@ -88,6 +90,19 @@ TEST_F(LangProxyTest, ADestroyedProxyLeavesTheBus) {
     eng::Text* other = MakeText("x", "BOOST");
     LanguageMgr::Instance().SetCurLang(40);
     EXPECT_EQ(other->text(), "加速");
+}
+
+TEST_F(LangProxyTest, AKeyStoredInAWindowAsset) {
+    eng::RegisterEngineComponents();
+    LangProxy::RegisterComponent();
+    auto tree = eng::LoadPrefabFromText(
+        R"({"name": "title", "components": [{"type": "Text", "text": "RANDOM"},
+                                            {"type": "LangProxy", "key": "BOOST"}]})",
+        "title.json");
+    ASSERT_TRUE(tree);
+    LanguageMgr::Instance().SetCurLang(15);
+    eng::Node* n = engine_.scenes().active().AddRoot(std::move(tree));
+    EXPECT_EQ(n->GetComponent<eng::Text>()->text(), "TURBO");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CoDelegator.h"
 #include "data/D2TableMgr.h"
 #include "data/RefBoost.h"
 #include "data/RefDataMgr.h"
@@ -12,6 +13,8 @@
 #include "data/RefWorld.h"
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Engine.h"
+#include "engine/scene/Node.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -249,6 +252,25 @@ TEST(TableLoader, MissingTableLoadsNothingAndSaysSo) {
     EXPECT_GE(start, 0);
     EXPECT_GT(failed, start);
     EXPECT_GT(end, failed);
+}
+
+// The routine forms: the table is there after the first step, the registry
+// routine announces its (empty) list.
+TEST(TableLoader, RoutineForms) {
+    eng::Engine engine;
+    engine.scenes().active().CreateRoot("Launch")->AddComponent<CoDelegator>();
+    eng::ScopedLogCapture log;
+    RefUnits::cacheMap.clear();
+    eng::RoutineHandle h =
+        CoDelegator::Coroutine(RefDataMgr::Instance().Co_LoadGeneric(RefUnits::cacheMap));
+    EXPECT_FALSE(RefUnits::cacheMap.empty());
+    engine.Frame();
+    EXPECT_FALSE(engine.routines().IsRunning(h));
+    EXPECT_EQ(RefDataMgr::pendings, 0);
+    CoDelegator::Coroutine(RefDataMgr::Instance().Init());
+    EXPECT_LT(log->IndexOf("RefDataMgr Init Start!!!"), log->IndexOf("RefDataMgr Init End!!!"));
+    EXPECT_GE(log->IndexOf("RefDataMgr Init Start!!!"), 0);
+    RefUnits::cacheMap.clear();
 }
 
 }  // namespace
