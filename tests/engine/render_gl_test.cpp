@@ -1,11 +1,13 @@
 // The GL renderer in a hidden window. Skipped without a display; CTest also
 // runs these under Xvfb (tests/e2e).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Engine.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLShader.h"
@@ -193,6 +195,71 @@ TEST_F(RenderGL, MeshesUnderACanvasDrawInSiblingOrder) {
     EXPECT_LT(centre.b, 30);
     EXPECT_EQ(At(kW / 2 + 20, kH / 2), glm::ivec3(0, 255, 0));
     EXPECT_EQ(At(kW / 2, 10), glm::ivec3(0, 0, 255));
+}
+
+struct FocusProbe : Component {
+    ENG_COMPONENT(FocusProbe)
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool f) override { seen.push_back(f); }
+};
+
+// SDL events become pointer events (mouse -1, fingers by slot), wheel steps,
+// focus notifications and, for a close, the end of the loop.
+TEST_F(RenderGL, WindowEventsReachInputAndFocus) {
+    auto* probe = scene().CreateRoot("Probe")->AddComponent<FocusProbe>();
+    InputQueue q;
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(e);
+    SDL_Event m{};
+    m.type = SDL_MOUSEBUTTONDOWN;
+    m.button.button = SDL_BUTTON_LEFT;
+    m.button.x = 10;
+    m.button.y = 20;
+    push(m);
+    SDL_Event mv{};
+    mv.type = SDL_MOUSEMOTION;
+    mv.motion.x = 30;
+    mv.motion.y = 40;
+    push(mv);
+    m.type = SDL_MOUSEBUTTONUP;
+    m.button.x = 30;
+    m.button.y = 40;
+    push(m);
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.fingerId = 777;
+    f.tfinger.x = 0.5f;
+    f.tfinger.y = 0.25f;
+    push(f);
+    SDL_Event w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.wheel.y = 2;
+    w.wheel.preciseY = 2.0f;
+    push(w);
+    EXPECT_TRUE(window->PumpEvents(engine.get(), &q));
+    EXPECT_EQ(probe->seen, (std::vector<bool>{false, true}));
+    auto ev = q.Drain();
+    ASSERT_EQ(ev.size(), 4u);
+    EXPECT_EQ(ev[0].phase, PointerPhase::Down);
+    EXPECT_EQ(ev[0].id, InputQueue::kMouseId);
+    EXPECT_EQ(ev[0].position, glm::vec2(10, 20) * float(window->drawableWidth()) / float(kW));
+    EXPECT_EQ(ev[1].phase, PointerPhase::Move);
+    EXPECT_EQ(ev[2].phase, PointerPhase::Up);
+    EXPECT_EQ(ev[3].id, 0);  // first finger slot
+    EXPECT_EQ(ev[3].position,
+              glm::vec2(0.5f * window->drawableWidth(), 0.25f * window->drawableHeight()));
+    EXPECT_EQ(q.pointersDown(), 1);
+    EXPECT_FLOAT_EQ(q.TakeWheel(), 2.0f);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(window->PumpEvents(engine.get(), &q));
+    EXPECT_TRUE(window->closeRequested());
 }
 
 // A full screen of widgets goes out in a few draw calls.
