@@ -247,7 +247,10 @@ void TaskInfo::Upgrade(int addLevel) {
         UnlockEvent();
         Send::SendMsg(SendType::RefreshTipName);
     }
-    if (worldInfo_) worldInfo_->GetTaskMgr().RefreshAfterThreeTask(this);
+    if (worldInfo_) {
+        worldInfo_->GetTaskMgr().RefreshAfterThreeTask(this);
+        worldInfo_->GetTaskMgr().RefreshDependents(this);
+    }
     Send::SendMsg(SendType::RefreshUpgradeViewCondition);
     switch (refTask->TaskType) {
         case TaskType::Exercise:

@@ -127,6 +127,19 @@ void TaskMgr::RefreshAfterThreeTask(const TaskInfo* task) {
     for (int n = 0; n < 3 && ++it != list->end(); ++n) (*it)->RefreshState();
 }
 
+void TaskMgr::RefreshDependents(const TaskInfo* task) {
+    // A precondition met from another list would otherwise show only after
+    // the next purchase in the waiting task's own list, or never when that
+    // list is at its cap.
+    for (TaskInfo* t : allTaskList) {
+        if (t == task || t->Level > 0) continue;
+        const auto& conds = t->Conditions();
+        if (std::find(conds.begin(), conds.end(), task) == conds.end()) continue;
+        t->RefreshState();
+        RefreshAfterThreeTask(t);
+    }
+}
+
 void TaskMgr::AddExtraTask(TaskInfo* task) {
     extraTaskList.push_back(task);
     Send::SendMsg(SendType::AddExtraTaskView, ObjArray{task});

@@ -34,6 +34,8 @@ class TaskMgr {
     TaskInfo* GetLastUnlockTask(UpgradeType type) const;
     TaskInfo* GetFrontTask(const TaskInfo* task) const;
     void RefreshAfterThreeTask(const TaskInfo* task);
+    // Re-evaluates the locked tasks whose preconditions name `task`.
+    void RefreshDependents(const TaskInfo* task);
     void AddExtraTask(TaskInfo* task);
 
     int GetCurUpgradeCount() const { return upgradeCountArray[upgradeCountIndex]; }

@@ -190,20 +190,21 @@ TEST_F(Tasks, LockStatesPreviewTheNextTasksOfAChain) {
                                         S::Lock_CantShow}));
     EXPECT_FALSE(task(112).ConditionIsComplete(0));
 
-    // Meeting the precondition in another list shows only with the next purchase in this one.
+    // Meeting the precondition in another list shows at once, with the
+    // previews behind it, without waiting for a purchase in this list.
     msgs.Listen<SendType::RefreshUpgradeStateView>();
     ASSERT_TRUE(Buy(100));
     EXPECT_EQ(task(100).Level, 2);
     EXPECT_TRUE(task(112).ConditionIsComplete(0));
-    EXPECT_EQ(task(112).State, S::Lock_Show1);
-    msgs.Clear();
-    ASSERT_TRUE(Buy(111));
     EXPECT_EQ(states(), (std::vector<S>{S::Unlock, S::Lock_CanUnlock, S::Lock_Show1, S::Lock_Show2,
                                         S::Lock_CantShow}));
     // One message per task whose state changed.
     ASSERT_EQ(msgs.Count(SendType::RefreshUpgradeStateView), 3);
     EXPECT_EQ(std::any_cast<TaskInfo*>(msgs.Args(SendType::RefreshUpgradeStateView, 0)[0]),
               &task(112));
+    msgs.Clear();
+    ASSERT_TRUE(Buy(111));
+    EXPECT_EQ(msgs.Count(SendType::RefreshUpgradeStateView), 0);
 
     ASSERT_TRUE(Buy(112));
     EXPECT_EQ(states(), (std::vector<S>{S::Unlock, S::Unlock, S::Lock_CanUnlock, S::Lock_Show1,
