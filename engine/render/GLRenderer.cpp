@@ -466,6 +466,13 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         return a->effectiveSortingOrder() < b->effectiveSortingOrder();
     });
 
+    std::vector<Canvas*> worldCanvases;
+    std::erase_if(canvases, [&](Canvas* c) {
+        if (c->rootCanvas()->renderMode != RenderMode::WorldSpace) return false;
+        worldCanvases.push_back(c);
+        return true;
+    });
+
     auto cameras = Camera::AllCameras(scenes);
     bool uiDrawn = false;
     if (cameras.empty() || cameras.front()->clearFlags == CameraClear::Depth ||
@@ -479,11 +486,18 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         DrawWorld(*cam, meshes);
         viewProj_ = cam->ViewProjection(width_, height_);
         DrawParticles(*cam, particles);
+        std::vector<Canvas*> seen;
+        for (Canvas* c : worldCanvases)
+            if (cam->Sees(c->node()->layer())) seen.push_back(c);
+        if (!seen.empty()) {
+            viewProj_ = cam->ViewProjection(width_, height_);
+            DrawCanvases(seen, true);
+        }
         // Screen canvases belong to the orthographic camera that sees the UI
         // layer; a perspective camera would only smear them.
         if (cam->orthographic && cam->Sees(kUILayer) && !canvases.empty()) {
             viewProj_ = cam->ViewProjection(width_, height_);
-            DrawCanvases(canvases);
+            DrawCanvases(canvases, false);
             uiDrawn = true;
         }
     }
@@ -495,7 +509,7 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         float aspect = float(width_) / float(height_);
         viewProj_ = ui.ProjectionMatrix(aspect);  // at the origin, looking along +z
         glClear(GL_DEPTH_BUFFER_BIT);
-        DrawCanvases(canvases);
+        DrawCanvases(canvases, false);
     }
     FlushQuads();
     SetClip(nullptr);

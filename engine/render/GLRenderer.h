@@ -91,7 +91,8 @@ class GLRenderer final : public Renderer {
     void DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& meshes);
     void DrawContactShadows(const std::vector<MeshRenderer*>& meshes);
     void DrawParticles(const Camera& cam, const std::vector<Component*>& systems);
-    void DrawCanvases(const std::vector<Canvas*>& canvases);
+    // World-space canvases keep the world's depth and are depth tested.
+    void DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSpace);
     void BeginQuads(const glm::mat4& viewProj);
     bool Pack(Page& page, int w, int h, int& x, int& y);
     void ResetTextPage();

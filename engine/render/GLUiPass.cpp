@@ -11,7 +11,6 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
@@ -234,9 +233,9 @@ void GLRenderer::DrawParticles(const Camera& cam, const std::vector<Component*>&
     glDepthMask(GL_TRUE);
 }
 
-void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases) {
-    UiSystem& ui = UiSystem::Get();
+void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSpace) {
     const glm::mat4 vp = viewProj_;
+    glm::mat4 canvasToWorld(1.0f);  // of the root canvas being drawn
     auto pixelsPerLocal = [&](const glm::mat4& model) {
         glm::vec4 a = vp * model * glm::vec4(0, 0, 0, 1), b = vp * model * glm::vec4(1, 0, 0, 1);
         glm::vec2 pa = glm::vec2(a) / a.w, pb = glm::vec2(b) / b.w;
@@ -249,13 +248,24 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases) {
             SetClip(nullptr);
             return;
         }
-        glm::vec2 a = ui.CanvasToScreen(clip.min()), b = ui.CanvasToScreen(clip.max());
-        // Canvas y grows upwards, screen pixels downwards, GL scissors upwards again.
-        int x0 = int(std::floor(std::min(a.x, b.x))), x1 = int(std::ceil(std::max(a.x, b.x)));
-        int yTop = int(std::floor(std::min(a.y, b.y))),
-            yBottom = int(std::ceil(std::max(a.y, b.y)));
-        glm::ivec4 s(x0, height_ - yBottom, x1 - x0, yBottom - yTop);
-        SetClip(&s);
+        // Clip corners from canvas space through the camera to pixels; GL
+        // scissors count rows from the bottom.
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (glm::vec2 c : {clip.min(), clip.max(), glm::vec2(clip.x, clip.y + clip.height),
+                            glm::vec2(clip.x + clip.width, clip.y)}) {
+            glm::vec4 p = vp * canvasToWorld * glm::vec4(c, 0.0f, 1.0f);
+            if (p.w <= 0) continue;
+            glm::vec2 ndc = glm::vec2(p) / p.w;
+            glm::vec2 px((ndc.x * 0.5f + 0.5f) * float(width_),
+                         (ndc.y * 0.5f + 0.5f) * float(height_));
+            lo = glm::min(lo, px);
+            hi = glm::max(hi, px);
+        }
+        if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
+        glm::ivec4 sc(int(std::floor(lo.x + 0.01f)), int(std::floor(lo.y + 0.01f)), 0, 0);
+        sc.z = int(std::ceil(hi.x - 0.01f)) - sc.x;
+        sc.w = int(std::ceil(hi.y - 0.01f)) - sc.y;
+        SetClip(&sc);
     };
 
     auto drawImage = [&](const Image& img, const glm::mat4& model, glm::vec4 color,
@@ -318,6 +328,16 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases) {
         ++stats_.texts;
     };
 
+    // Screen canvases paint in order; a world canvas hides behind nearer meshes.
+    auto quadDepth = [&] {
+        if (worldSpace) {
+            glEnable(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(GL_FALSE);
+    };
+
     std::function<void(Node&, bool)> walk = [&](Node& n, bool top) {
         if (!n.IsAlive() || !n.activeInHierarchy()) return;
         if (!top)
@@ -356,12 +376,14 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases) {
                     drawText(*txt, model, g->color(), vc, {0, 0}, false, {});
                 }
             } else if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+                FlushQuads();  // before the depth state changes under them
                 SetClip(nullptr);
                 glEnable(GL_DEPTH_TEST);
+                glDepthMask(GL_TRUE);
                 glm::vec4 col = mr->color;
                 col.a *= CanvasGroup::AlphaAt(&n);
                 DrawMesh(mr->mesh, mr->flatShading, n.localToWorldMatrix(), col);
-                glDisable(GL_DEPTH_TEST);
+                quadDepth();
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
                 FlushQuads();
                 // Billboards under a canvas face the UI camera, which looks along +z.
@@ -400,12 +422,15 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases) {
         for (auto& ch : n.children()) walk(*ch, false);
     };
 
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!worldSpace) glClear(GL_DEPTH_BUFFER_BIT);
+    quadDepth();
     viewProj_ = vp;
-    for (Canvas* c : canvases) walk(*c->node(), true);
+    for (Canvas* c : canvases) {
+        canvasToWorld = c->rootCanvas()->node()->localToWorldMatrix();
+        walk(*c->node(), true);
+    }
     FlushQuads();
+    glDepthMask(GL_TRUE);
     SetClip(nullptr);
 }
 

@@ -197,6 +197,32 @@ TEST_F(RenderGL, MeshesUnderACanvasDrawInSiblingOrder) {
     EXPECT_EQ(At(kW / 2, 10), glm::ivec3(0, 0, 255));
 }
 
+// A world-space canvas is drawn by the world camera, behind nearer meshes.
+TEST_F(RenderGL, WorldSpaceCanvasesSitInTheWorld) {
+    SolidCamera({0, 0, 0, 1});
+    Node* n = scene().CreateRoot("Sign");
+    n->SetActive(false);  // the canvas wakes up already knowing it is in the world
+    n->AddComponent<RectTransform>()->SetSizeDelta({300, 300});
+    n->AddComponent<eng::Canvas>()->renderMode = RenderMode::WorldSpace;
+    n->SetLocalScale(glm::vec3(0.01f));  // 3 × 3 world units at the origin
+    n->SetActive(true);
+    Node* img = n->AddChild("Green");
+    img->AddComponent<RectTransform>()->Stretch();
+    img->AddComponent<Image>()->SetColor({0, 1, 0, 1});
+    Node* box = scene().CreateRoot("Box");
+    box->SetLocalPosition({0.8f, 0, -1});
+    box->SetLocalScale({0.6f, 0.6f, 0.6f});
+    box->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    Draw();
+    EXPECT_EQ(At(kW / 2 - 20, kH / 2), glm::ivec3(0, 255, 0));
+    glm::vec3 boxPx =
+        scene().roots()[0]->GetComponent<Camera>()->WorldToScreenPoint({0.8f, 0, -1}, kW, kH);
+    glm::ivec3 hidden = At(int(boxPx.x), int(boxPx.y));
+    EXPECT_GT(hidden.r, 60);
+    EXPECT_EQ(hidden.g, 0);
+    EXPECT_EQ(At(2, 2), glm::ivec3(0, 0, 0));  // outside the sign
+}
+
 struct FocusProbe : Component {
     ENG_COMPONENT(FocusProbe)
     std::vector<bool> seen;
