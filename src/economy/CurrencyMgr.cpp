@@ -7,6 +7,7 @@
 #include "core/Format.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "core/Util.h"
 #include "game_windows/GuideMgr.h"
 
 namespace {
@@ -16,13 +17,10 @@ double RoundHalfEven(double v) {
     return std::nearbyint(v);
 }
 
-// A stored amount that does not read back as a number is logged like any
-// failed parse: the text, " Error:", and what went wrong.
+// The shared parser logs a stored amount that does not read back as a number.
 std::optional<double> ParseAmount(const std::string& text) {
-    if (std::optional<double> v = Format::ParseDouble(text)) return v;
-    eng::Log::Error(text + " Error:" + "System.FormatException: The input string '" + text +
-                    "' was not in a correct format, or lies outside the range of a double.\n"
-                    "   at CurrencyMgr.Init()");
+    double v = 0;
+    if (Util::TryDoubleParse(text, v)) return v;
     return std::nullopt;
 }
 
