@@ -109,8 +109,26 @@ void RadialFill(const Emitter& e, const eng::Rect& rc, glm::vec2 centre, float s
 void DrawImageShape(const Emitter& e, const Image& img, const eng::Rect& rc, glm::vec2 spriteSize) {
     const glm::vec2 p0 = rc.min(), p1 = rc.max();
     switch (img.type) {
-        case ImageType::Sliced:
-        case ImageType::Tiled: {
+        case ImageType::Tiled:
+            if (img.border == glm::vec4(0.0f) && spriteSize.x >= 1 && spriteSize.y >= 1) {
+                // Native-size tiles from the bottom-left; the last row and column are cut.
+                const int cols = int(std::ceil(rc.width / spriteSize.x)),
+                          rows = int(std::ceil(rc.height / spriteSize.y));
+                if (cols * rows > 4096) {  // a runaway rectangle: stretch instead
+                    e.Rect(p0, p1, {0, 0}, {1, 1});
+                    return;
+                }
+                for (int j = 0; j < rows; ++j)
+                    for (int i = 0; i < cols; ++i) {
+                        glm::vec2 a(p0.x + float(i) * spriteSize.x, p0.y + float(j) * spriteSize.y);
+                        glm::vec2 b = glm::min(a + spriteSize, p1);
+                        glm::vec2 f = (b - a) / spriteSize;
+                        e.Rect(a, b, {0, 1 - f.y}, {f.x, 1});
+                    }
+                return;
+            }
+            [[fallthrough]];  // with borders: the centre stretches like a sliced image
+        case ImageType::Sliced: {
             glm::vec4 b = img.border;  // left, bottom, right, top (sprite pixels = design units)
             if (b == glm::vec4(0.0f) || spriteSize.x <= 0 || spriteSize.y <= 0) {
                 e.Rect(p0, p1, {0, 0}, {1, 1});
