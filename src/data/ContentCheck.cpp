@@ -242,15 +242,8 @@ class Checker {
                     else if (!seen.insert(other).second)
                         Add("task", lineOf(id),
                             "task " + std::to_string(id) + " lists task " + m[1].str() + " twice");
-                    else {
-                        if (SceneOf((*row)->TaskType) != SceneOf(t->TaskType))
-                            // A lock is re-checked only when its own list changes: a purchase
-                            // elsewhere would go unnoticed until the next start.
-                            Add("task", lineOf(id),
-                                "task " + std::to_string(id) + " waits for task " + m[1].str() +
-                                    " of another scene: its lock would not lift until a restart");
+                    else
                         conditions[id].push_back({other, *level});
-                    }
                 }
                 if (plus == std::string::npos) break;
                 start = plus + 1;

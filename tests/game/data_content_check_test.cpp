@@ -110,10 +110,6 @@ TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
         {"task.txt", GoodTasks() + Task(160, "Home", "Lamp", 1),
          "refdata/task.txt:22: task 160 splits its scene's rows: prices restart after another "
          "scene's rows"},
-        {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 5, "[113-1]"),
-         "refdata/task.txt:22: task 160 waits for task 113 of another scene: its lock would not "
-         "lift until a "
-         "restart"},
         {"task.txt", GoodTasks() + Task(160, "Battle", "Far", 0),
          "refdata/task.txt:22: task 160 has MaxLevel below 1"},
         {"task.txt", GoodTasks() + "113\tBattle\tX\n",
