@@ -29,7 +29,7 @@ for src in fuzz/*.cpp; do
   seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
   echo "== fuzz $name for ${fuzz_seconds}s" >&2
-  if build/dev/bin/"$name" -max_total_time="$fuzz_seconds" -print_final_stats=0 \
+  if build/dev/bin/"$name" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
       "$corpus" "${seeds[@]}" >"build/dev/fuzz-$name.log" 2>&1; then
     echo "fuzz $name: no crash in ${fuzz_seconds}s"
   else
