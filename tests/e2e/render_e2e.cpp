@@ -156,6 +156,34 @@ TEST_F(RenderE2E, GalleryScreenshotShowsEveryKind) {
     EXPECT_GT(Count(p, 70, 538, 160, 558, darkInk), 25);
 }
 
+// Dragging the 100-row list scrolls it, and the rows stay inside the viewport.
+TEST_F(RenderE2E, GalleryListScrollsAndClips) {
+    const std::string still = tmp.path + "/still.png", dragged = tmp.path + "/dragged.png";
+    const std::string script = tmp.path + "/drag.txt";
+    std::ofstream(script) << "0.3 drag Canvas/Panel/Scroll 0 -500 0.3\n";
+    RunResult a = RunCowbell("--gallery --data-dir '" + tmp.path + "/a' --screenshot '" + still +
+                             "' --after 1.2");
+    RunResult b = RunCowbell("--gallery --data-dir '" + tmp.path + "/b' --screenshot '" + dragged +
+                             "' --after 1.2 --script '" + script + "'");
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    Picture p, q;
+    ASSERT_TRUE(LoadPng(still, p));
+    ASSERT_TRUE(LoadPng(dragged, q));
+    ASSERT_EQ(p.w, q.w);
+    // The viewport of the list at 450 × 800 (design rectangle scaled by 0.6).
+    const int x0 = 270, x1 = 428, y0 = 545, y1 = 778;
+    int changed = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            changed += std::abs(int(p.At(x, y)[0]) - int(q.At(x, y)[0])) > 40;
+    EXPECT_GT(changed, (x1 - x0) * (y1 - y0) / 20);
+    // Just outside the viewport the dark frame shows, not rows scrolled past it.
+    auto rowBlue = [](int r, int g, int b) { return r < 120 && g > 130 && b > 220; };
+    EXPECT_EQ(Count(q, 290, 536, 410, 542, rowBlue), 0);
+    EXPECT_EQ(Count(q, 290, 781, 410, 785, rowBlue), 0);
+}
+
 std::map<std::string, std::string> ReadStore(const std::string& file) {
     std::map<std::string, std::string> out;
     sqlite3* db = nullptr;
