@@ -6,6 +6,7 @@
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "window_framework/WindowComponents.h"
+#include "world/WorldComponents.h"
 
 void RegisterGameComponents() {
     eng::RegisterEngineComponents();
@@ -16,4 +17,6 @@ void RegisterGameComponents() {
     RegisterAdComponents();
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
+    // Camera anchors and character parts of the world asset.
+    RegisterWorldComponents();
 }

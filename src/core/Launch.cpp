@@ -23,6 +23,7 @@
 #include "game_windows/OfflineWindow.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
+#include "world/WorldView.h"
 
 void Launch::Awake() {
     eng::Log::Info(" Launch Awake Begin......");
@@ -55,6 +56,8 @@ void Launch::InitLogic() {
     WorldMgr::Instance().Init();
     // Locked scenes are offered through the unlock window.
     WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());
+    // The world scene object is shown through its view.
+    WorldMgr::Instance().SetWorldViewFactory(&WorldView::Make);
     // Builds the world.
     LevelMgr::Instance().Init();
     OfflineMgr::Instance().Init();

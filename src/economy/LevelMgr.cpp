@@ -2,6 +2,7 @@
 
 #include "core/LocalSave.h"
 #include "core/ToolMgr.h"
+#include "data/ObjectPool.h"
 #include "economy/OfflineMgr.h"
 #include "game_windows/GuideMgr.h"
 #include "world/WorldMgr.h"
@@ -13,7 +14,14 @@ void LevelMgr::Init() {
     LoadLevel();
 }
 
-void LevelMgr::m_Start() {}
+void LevelMgr::m_Start() {
+    eng::Node* env = ObjectPool::Instance().Get("Other", "Env", false);
+    if (env) {
+        env->SetPosition(glm::vec3(0.0f));
+        env->SetEulerAngles(glm::vec3(0.0f));
+    }
+    EnvTF = env;
+}
 
 void LevelMgr::SetLevel(int value) {
     if (value > MAX_LEVEL) value = 1;

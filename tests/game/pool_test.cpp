@@ -19,6 +19,8 @@ protected:
 };
 
 TEST_F(Pool, NewInstancesShareOneTemplateAndCarryTheCloneName) {
+    // Start-up has already pooled the world and its surroundings.
+    const size_t templates = pool().GODic.size();
     eng::Node* a = pool().Get("Particle", "FxFly", parent, false);
     eng::Node* b = pool().Get("Particle", "FxFly", parent, false);
     ASSERT_TRUE(a && b);
@@ -26,7 +28,7 @@ TEST_F(Pool, NewInstancesShareOneTemplateAndCarryTheCloneName) {
     EXPECT_EQ(a->name(), "FxFly(Clone)");
     EXPECT_EQ(b->parent(), parent);
     EXPECT_NE(a->Find("imgIcon"), nullptr);
-    EXPECT_EQ(pool().GODic.size(), 1u);
+    EXPECT_EQ(pool().GODic.size(), templates + 1);
     EXPECT_TRUE(a->activeInHierarchy());
 }
 

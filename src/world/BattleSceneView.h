@@ -1,0 +1,19 @@
+#pragma once
+// The arena: its character shows the chosen opponent.
+
+#include "core/BroadcastCallBack.h"
+#include "world/BaseSceneView.h"
+
+class BattleSceneView : public BaseSceneView {
+  public:
+    using BaseSceneView::BaseSceneView;
+    ~BattleSceneView() override;
+
+    void SetData(BaseSceneInfo& info) override;
+    void InitMsg() override;
+    void ClearMsg() override;
+    void OnBattleUnlock(ObjArray&) {}
+
+  private:
+    bool registered_ = false;
+};
