@@ -26,9 +26,11 @@ void Component::RefreshActivation() {
     const bool want = node_ && node_->activeInHierarchy() && enabled_;
     if (want && !enableCalled_) {
         enableCalled_ = true;
+        CountFrameCalls(+1);
         OnEnable();
     } else if (!want && enableCalled_) {
         enableCalled_ = false;
+        CountFrameCalls(-1);
         OnDisable();
     }
 }
@@ -42,6 +44,10 @@ void Component::StopCoroutine(std::string_view name) {
 }
 void Component::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
 
+void Component::CountFrameCalls(int delta) {
+    if (node_ && NeedsFrameCalls()) Node::BumpFrameCount(node_, delta);
+}
+
 void Component::RunStartIfNeeded() {
     if (started_) return;
     started_ = true;
@@ -53,6 +59,7 @@ void Component::RunDestroy() {
     destroyCalled_ = true;
     if (enableCalled_) {
         enableCalled_ = false;
+        CountFrameCalls(-1);
         OnDisable();
     }
     if (awoken_) OnDestroy();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Object.h"
@@ -33,6 +34,11 @@ public:
     virtual std::string_view TypeName() const = 0;
     // Copy of the stored state, unattached (Instantiate).
     virtual std::unique_ptr<Component> Clone() const = 0;
+
+    // True when the class has a Start, Update or LateUpdate of its own; the
+    // frame walk skips subtrees without such components. ENG_COMPONENT
+    // answers it from the class itself.
+    virtual bool NeedsFrameCalls() const { return true; }
 
     Node* node() const { return node_; }
     Node& gameObject() const { return *node_; }
@@ -83,6 +89,7 @@ private:
     friend void Destroy(Node*);
 
     void RefreshActivation();  // run Awake/OnEnable/OnDisable to match the node's state
+    void CountFrameCalls(int delta);
     void RunStartIfNeeded();
     void RunUpdate() { Update(); }
     void RunLateUpdate() { LateUpdate(); }
@@ -98,12 +105,18 @@ private:
 
 // Put first in a component class body: gives the class its stored name and a
 // copy constructor based Clone. Access is left public.
-#define ENG_COMPONENT(Class)                                                  \
-public:                                                                       \
-    static constexpr std::string_view StaticTypeName() { return #Class; }     \
-    std::string_view TypeName() const override { return #Class; }             \
-    std::unique_ptr<::eng::Component> Clone() const override {                \
-        return std::make_unique<Class>(*this);                                \
+#define ENG_COMPONENT(Class)                                                          \
+public:                                                                               \
+    static constexpr std::string_view StaticTypeName() { return #Class; }             \
+    std::string_view TypeName() const override { return #Class; }                     \
+    std::unique_ptr<::eng::Component> Clone() const override {                        \
+        return std::make_unique<Class>(*this);                                        \
+    }                                                                                 \
+    bool NeedsFrameCalls() const override {                                           \
+        using Hook = void (::eng::Component::*)();                                    \
+        return !std::is_same_v<decltype(&Class::Start), Hook> ||                      \
+               !std::is_same_v<decltype(&Class::Update), Hook> ||                     \
+               !std::is_same_v<decltype(&Class::LateUpdate), Hook>;                   \
     }
 
 }  // namespace eng

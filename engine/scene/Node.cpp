@@ -69,6 +69,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
     raw->parent_ = this;
     raw->scene_ = nullptr;
     children_.push_back(std::move(child));
+    BumpFrameCount(this, raw->frameCount_);
     if (worldPositionStays) {
         raw->SetPosition(wp);
         raw->SetRotation(wr);
@@ -82,6 +83,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
 std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self;
     if (parent_) {
+        BumpFrameCount(parent_, -frameCount_);
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
         if (it != sib.end()) {
@@ -114,6 +116,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     // Move ownership without a detour through the inactive state.
     std::unique_ptr<Node> self;
     if (parent_) {
+        BumpFrameCount(parent_, -frameCount_);
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
         self = std::move(*it);
@@ -128,6 +131,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
+        BumpFrameCount(newParent, frameCount_);
     } else if (oldScene) {
         scene_ = oldScene;
         oldScene->InsertRoot(std::move(self), oldScene->rootCount());
@@ -418,6 +422,7 @@ void DestroyNow(Node* node) {
     // A detached tree belongs to whoever holds its unique_ptr; only callbacks run.
     std::unique_ptr<Node> owned;
     if (node->parent_) {
+        Node::BumpFrameCount(node->parent_, -node->frameCount_);
         auto& sib = node->parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == node; });
         if (it != sib.end()) {

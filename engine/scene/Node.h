@@ -178,6 +178,10 @@ private:
     void RunDestroyCallbacks();        // OnDisable/OnDestroy for the subtree
     void RemoveDeadComponents();
     void TouchTransform() { ++transformVersion_; }
+    // Active components with frame calls in this subtree; the frame walk skips zeros.
+    static void BumpFrameCount(Node* n, int delta) {
+        for (; n; n = n->parent_) n->frameCount_ += delta;
+    }
 
     std::string name_;
     int layer_ = 0;
@@ -191,6 +195,7 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     unsigned transformVersion_ = 0;
+    int frameCount_ = 0;
 };
 
 // Euler angles (degrees, applied z then x then y) to a quaternion and back.

@@ -41,16 +41,18 @@ void Scene::Clear() {
 }
 
 void Scene::Walk(Node& n, bool late) {
-    if (!n.IsAlive() || !n.activeInHierarchy()) return;
+    if (n.frameCount_ == 0 || !n.IsAlive() || !n.activeInHierarchy()) return;
     // Index loops: an Update may add components or children.
     for (size_t k = 0; k < n.components_.size(); ++k) {
         Component* c = n.components_[k].get();
-        if (!c->isActiveAndEnabled()) continue;
+        // enableCalled_ is "active and enabled", kept by the activation code;
+        // reading it beats walking up to the node again for every component.
+        if (!c->enableCalled_ || !c->IsAlive()) continue;
         if (late) {
             if (c->started_) c->RunLateUpdate();
         } else {
             c->RunStartIfNeeded();
-            if (c->isActiveAndEnabled()) c->RunUpdate();
+            if (c->enableCalled_ && c->IsAlive()) c->RunUpdate();
         }
     }
     for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late);

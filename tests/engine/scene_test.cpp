@@ -134,6 +134,43 @@ TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(a->forward(), glm::vec3(1, 0, 0), 1e-5f)));
 }
 
+// The frame walk skips subtrees without updating components; moving, adding,
+// disabling and destroying must keep that bookkeeping right.
+TEST_F(SceneTest, UpdatesFollowComponentsWhereverTheyMove) {
+    struct Passive : eng::Component {
+        ENG_COMPONENT(Passive)
+    };
+    eng::Node* a = scene.CreateRoot("a");
+    eng::Node* b = scene.CreateRoot("b");
+    a->AddComponent<Passive>();
+    eng::Node* deep = a->AddChild("x")->AddChild("y");
+    deep->AddComponent<Passive>();
+    auto* p = deep->AddComponent<Probe>();
+    EXPECT_FALSE(a->GetComponent<Passive>()->NeedsFrameCalls());
+    EXPECT_TRUE(p->NeedsFrameCalls());
+    Frame();
+    EXPECT_EQ(p->updates, 1);
+    deep->SetParent(b);
+    Frame();
+    EXPECT_EQ(p->updates, 2);
+    p->SetEnabled(false);
+    Frame();
+    p->SetEnabled(true);
+    auto moved = deep->Detach();
+    Frame();
+    EXPECT_EQ(p->updates, 2);
+    a->AddChild(std::move(moved));
+    Frame();
+    EXPECT_EQ(p->updates, 3);
+    auto* late = a->AddChild("late")->AddComponent<Probe>();
+    Frame();
+    EXPECT_EQ(late->updates, 1);
+    eng::Destroy(deep);
+    Frame();
+    Frame();
+    EXPECT_EQ(late->updates, 3);
+}
+
 TEST(EulerTest, RoundTripsThroughQuaternions) {
     const glm::vec3 cases[] = {{0, 0, 0}, {17, 0, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 0}};
     for (auto c : cases) {
