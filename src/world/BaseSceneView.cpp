@@ -51,9 +51,11 @@ void BaseSceneView::SetScene() {
 }
 
 void BaseSceneView::Show(bool isShow) {
+    // Recorded also when the object already has that state (a scene hidden in
+    // the asset), so IsShow never claims a hidden scene is shown.
+    isShow_ = isShow;
     eng::Node* item = itemGO_.Get();
     if (!item || item->activeSelf() == isShow) return;
-    isShow_ = isShow;
     item->SetActive(isShow);
 }
 
