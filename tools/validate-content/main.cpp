@@ -13,6 +13,7 @@
 #include "data/RefWorld.h"
 #include "core/GameComponents.h"
 #include "window_framework/WindowControls.h"
+#include "world/WorldAssetCheck.h"
 #include "engine/assets/Content.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
     for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!windowProblems.empty()) {
         std::fprintf(stderr, "validate-content: %zu window problem(s)\n", windowProblems.size());
+        return 1;
+    }
+    // The world asset: every object, anchor and animation state the task table names.
+    const auto worldProblems = WorldAssetCheck::Run();
+    for (const std::string& p : worldProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!worldProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu world problem(s)\n", worldProblems.size());
         return 1;
     }
     std::printf(

@@ -1,0 +1,19 @@
+#pragma once
+// Checks the world scene asset against the task table: every node, component,
+// object name and animation state the world's views look up. One line per
+// problem; none when the asset fits the table.
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+}
+
+class WorldAssetCheck {
+  public:
+    // `world` is a World_<n> object; the task and world tables must be loaded.
+    static std::vector<std::string> Check(const eng::Node& world);
+    // Loads Prefab/World/World_0 and checks it; lines start with its file name.
+    static std::vector<std::string> Run();
+};
