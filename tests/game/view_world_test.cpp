@@ -364,4 +364,42 @@ TEST_F(Views, ReloadingOrMovingOnLeavesOneWorldAndNoStaleListeners) {
     EXPECT_EQ(Errors(), 0);
 }
 
+TEST_F(Views, AFlightThatOutlivesItsWorldRevealsNothing) {
+    Boot();
+    auto camera = std::make_shared<FakeCamera>();
+    engine().Adopt<ICameraFocus>(camera);
+    static_cast<HomeSceneView&>(scene(UpgradeType::Home)).ShowFurniture("Piano");
+    ASSERT_TRUE(camera->pending);
+    Send::SendMsg(SendType::ToNextWorld);
+    camera->Arrive();
+    Step(0.5);
+    auto& home = static_cast<HomeSceneView&>(scene(UpgradeType::Home));
+    EXPECT_FALSE(home.FurnitureRoot()->Find("Piano")->activeSelf());
+}
+
+TEST_F(Views, TheHomeCowCanBeSentToAWanderPoint) {
+    Boot();
+    auto& home = static_cast<HomeSceneView&>(scene(UpgradeType::Home));
+    eng::Node* points = home.WanderPointRoot();
+    ASSERT_NE(points, nullptr);
+    auto* anim = home.GetCharTran()->GetComponentInChildren<eng::Animator>(true);
+    for (int i = 0; i < 40; ++i) {
+        home.SetWanderTime();
+        EXPECT_GE(home.wanderTime, 3.0f);
+        EXPECT_LE(home.wanderTime, 6.0f);
+        home.ToWanderTarget();
+        bool onAPoint = false;
+        for (const auto& p : points->children())
+            onAPoint |= glm::length(p->position() - home.targetPos) < 1e-4f;
+        EXPECT_TRUE(onAPoint);
+    }
+    EXPECT_TRUE(anim->GetBool("IsMove"));
+    home.SetMoveState(false);
+    EXPECT_FALSE(anim->GetBool("IsMove"));
+    // Coming back into view resumes a walk that was on.
+    home.isMove = true;
+    Send::SendMsg(SendType::SelectScene, ObjArray{0});
+    EXPECT_TRUE(anim->GetBool("IsMove"));
+}
+
 }  // namespace
