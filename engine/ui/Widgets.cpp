@@ -47,13 +47,10 @@ Button::State Button::currentState() const {
     return State::Normal;
 }
 
-void Button::ApplyTint(bool instant) {
-    Graphic* g = target();
-    if (!g || transition != Transition::ColorTint) return;
-    glm::vec4 c;
+glm::vec4 Button::StateColor() const {
+    glm::vec4 c = colors.normalColor;
     switch (currentState()) {
         case State::Normal:
-            c = colors.normalColor;
             break;
         case State::Highlighted:
             c = colors.highlightedColor;
@@ -65,7 +62,13 @@ void Button::ApplyTint(bool instant) {
             c = colors.disabledColor;
             break;
     }
-    c *= colors.colorMultiplier;
+    return c * colors.colorMultiplier;
+}
+
+void Button::ApplyTint(bool instant) {
+    Graphic* g = target();
+    if (!g || transition != Transition::ColorTint) return;
+    const glm::vec4 c = StateColor();
     if (instant || colors.fadeDuration <= 0) {
         g->tint = c;
         tintDuration_ = 0;
@@ -82,22 +85,7 @@ void Button::Update() {
     Graphic* g = target();
     if (!g || transition != Transition::ColorTint) return;
     if (tintDuration_ <= 0) {
-        glm::vec4 c;
-        switch (currentState()) {
-            case State::Normal:
-                c = colors.normalColor;
-                break;
-            case State::Highlighted:
-                c = colors.highlightedColor;
-                break;
-            case State::Pressed:
-                c = colors.pressedColor;
-                break;
-            case State::Disabled:
-                c = colors.disabledColor;
-                break;
-        }
-        c *= colors.colorMultiplier;
+        const glm::vec4 c = StateColor();
         if (c != g->tint && c != tintTo_) ApplyTint(false);
         return;
     }

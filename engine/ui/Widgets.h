@@ -69,6 +69,7 @@ class Button : public Component,
 
   private:
     void ApplyTint(bool instant);
+    glm::vec4 StateColor() const;  // the transition's colour for the current state
     bool pressed_ = false;
     bool hovered_ = false;
     glm::vec4 tintFrom_{1.0f}, tintTo_{1.0f};
