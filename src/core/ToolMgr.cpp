@@ -3,21 +3,33 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "core/Format.h"
 #include "core/Random.h"
 #include "data/RefUnits.h"
 
-std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
+namespace {
+// What both amount formats share: the texts of not-a-number, infinity and
+// small amounts, else the amount scaled down by thousands until it has at
+// most `unitCount` integer digits, and how many thousands that took.
+std::optional<std::string> ScaleToUnit(double& num, int& u, bool getFloat, int unitCount) {
     if (std::isnan(num)) return "NaN";
     if (std::isinf(num) && num > 0) return "\u221E";
     const double limit = std::pow(10.0, unitCount);
     if (num < limit) return Format::Number(num, getFloat ? "#0.0" : "#0");
-    int u = 0;
+    u = 0;
     while (num >= limit) {
         num /= 1000.0;
         ++u;
     }
+    return std::nullopt;
+}
+}  // namespace
+
+std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
+    int u = 0;
+    if (auto whole = ScaleToUnit(num, u, getFloat, unitCount)) return *whole;
     std::string text = Format::Number(std::floor(num * 100.0) / 100.0, "#0.00");
     const size_t pos = text.find(".00");
     if (pos != std::string::npos) text.erase(pos, 3);
@@ -32,15 +44,8 @@ std::string ToolMgr::GetUnit(int Units) const {
 }
 
 std::string ToolMgr::ACNum_Old(double num, bool getFloat, int unitCount) const {
-    if (std::isnan(num)) return "NaN";
-    if (std::isinf(num) && num > 0) return "\u221E";
-    const double limit = std::pow(10.0, unitCount);
-    if (num < limit) return Format::Number(num, getFloat ? "#0.0" : "#0");
     int u = 0;
-    while (num >= limit) {
-        num /= 1000.0;
-        ++u;
-    }
+    if (auto whole = ScaleToUnit(num, u, getFloat, unitCount)) return *whole;
     std::string_view format = "#0.00";
     if (num >= 100.0) {
         const int firstDecimal = static_cast<int>((num - std::trunc(num)) * 10.0);
