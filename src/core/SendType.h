@@ -73,3 +73,6 @@ enum class SendType : int {
     TimeScaleChange = 69,
     SetPlayerIndex = 70,
 };
+
+// The kind's name as written above, for log lines.
+const char* SendTypeName(SendType type);

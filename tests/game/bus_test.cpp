@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Send.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -52,8 +54,8 @@ TEST_F(BusTest, DeliveryUsesASnapshot) {
     Listener a{"a", &b, true, &c};
     Send::RegisterMsg(SendType::GoldChange, Listener::Cb(&a));
     Send::RegisterMsg(SendType::GoldChange, Listener::Cb(&b));
-    SendGold();  // b removed by a still runs this time; c added by a waits
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a", "b"}));
+    SendGold();  // b removed by a is not called after its removal; c added by a waits
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
     g_calls.clear();
     a.victim = nullptr;
     a.addLate = false;
@@ -73,6 +75,92 @@ TEST_F(BusTest, NestedSendsFinishBeforeTheRestAndArgumentsAreShared) {
     EXPECT_EQ(std::any_cast<std::string>(args[0]), "changed by b");
     // Nobody listens to this kind: nothing happens.
     Send::SendMsg(SendType::ShowRate);
+}
+
+// A listener that owns another one's life: destroying it mid-delivery must not
+// leave the bus calling into freed memory (ASan catches it if it does).
+struct Owner {
+    std::unique_ptr<struct Owned> owned;
+    void OnGold(ObjArray&);
+};
+struct Owned {
+    MsgConnection conn{SendType::GoldChange, BroadcastCallBack::Bind<&Owned::OnGold>(this)};
+    void OnGold(ObjArray&) { g_calls.push_back("owned"); }
+};
+void Owner::OnGold(ObjArray&) {
+    g_calls.push_back("owner");
+    owned.reset();
+}
+
+TEST_F(BusTest, AListenerDestroyedByAnotherDuringDeliveryIsNotCalled) {
+    Owner owner;
+    MsgConnection first(SendType::GoldChange, BroadcastCallBack::Bind<&Owner::OnGold>(&owner));
+    owner.owned = std::make_unique<Owned>();
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"owner"}));
+    // The connection died with its owner: later sends do not reach it either.
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"owner", "owner"}));
+}
+
+TEST_F(BusTest, ConnectionsUnregisterWhenDroppedAndSurviveMoves) {
+    Listener a{"a"};
+    MsgConnection kept;
+    {
+        MsgConnection c(SendType::GoldChange, Listener::Cb(&a));
+        kept = std::move(c);
+    }  // the moved-from connection leaves the registration alone
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+    kept.Disconnect();
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+    // Re-registering the same method after removal during a delivery waits for the next send.
+    MsgConnections group;
+    group.Add<&Listener::OnX>(SendType::GoldChange, &a);
+    group.Clear();
+    EXPECT_FALSE(Send::Instance().BaseHasListener(SendType::GoldChange));
+}
+
+enum class Colour { Red = 0, Blue = 1 };
+
+TEST_F(BusTest, ArgReadsTheSpellingsSendersUseAndLogsTheRest) {
+    struct Case {
+        ObjArray objs;
+        size_t index;
+        int want;
+        bool error;
+    };
+    const Case cases[] = {
+        {{7}, 0, 7, false},                  // int as int
+        {{7L}, 0, 7, false},                 // long sent for an int
+        {{std::string("x")}, 0, -1, true},  // wrong type: fallback and one error
+        {{}, 0, -1, true},                   // too short
+    };
+    for (const Case& c : cases) {
+        struct L {
+            const Case* c;
+            int got = 0;
+            void On(ObjArray& o) { got = Arg<int>(o, c->index, -1); }
+        } l{&c};
+        MsgConnection conn(SendType::SetPlayerIndex, BroadcastCallBack::Bind<&L::On>(&l));
+        ObjArray objs = c.objs;
+        eng::ScopedLogCapture log;
+        Send::SendMsg(SendType::SetPlayerIndex, objs);
+        EXPECT_EQ(l.got, c.want);
+        int errors = 0;
+        for (const auto& e : log->entries)
+            if (e.level == eng::LogLevel::Error && e.message.find("SetPlayerIndex") != std::string::npos &&
+                e.message.find("[0]") != std::string::npos)
+                ++errors;
+        EXPECT_EQ(errors, c.error ? 1 : 0);
+    }
+    ObjArray e{Colour::Blue};
+    EXPECT_EQ(Arg<Colour>(e, 0), Colour::Blue);
+    ObjArray i{1};
+    EXPECT_EQ(Arg<Colour>(i, 0), Colour::Blue);
+    ObjArray f{1.5f};
+    EXPECT_DOUBLE_EQ(Arg<double>(f, 0), 1.5);
 }
 
 }  // namespace
