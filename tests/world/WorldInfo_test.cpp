@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/time/Time.h"
-#include "world_fixture.h"
+#include "support/WorldFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/GameStateMgr.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "window_fixture.h"
+#include "support/WindowFixture.h"
 
 namespace {
 

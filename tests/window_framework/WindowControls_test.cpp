@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "support/WindowFixture.h"
 #include "window_framework/WindowControls.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
-#include "tween_fixture.h"
+#include "support/TweenFixture.h"
 
 namespace {
 

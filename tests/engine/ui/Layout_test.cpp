@@ -1,4 +1,4 @@
-#include "ui_fixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

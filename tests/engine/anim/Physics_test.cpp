@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/Node.h"
-#include "tween_fixture.h"
+#include "support/TweenFixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/LevelMgr.h"
-#include "world_fixture.h"
+#include "support/WorldFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/anim/Physics.h"
 #include "engine/render/Camera.h"
-#include "ui_fixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

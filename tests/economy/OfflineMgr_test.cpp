@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "boost_fixture.h"
+#include "support/BoostFixture.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Engine.h"

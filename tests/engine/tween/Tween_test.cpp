@@ -8,7 +8,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
-#include "tween_fixture.h"
+#include "support/TweenFixture.h"
 
 namespace {
 

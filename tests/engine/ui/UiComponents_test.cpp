@@ -2,7 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/UiComponents.h"
-#include "ui_fixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ads_analytics/AdType.h"
 #include "ads_analytics/SDKBundle.h"
-#include "ads_support.h"
+#include "support/AdsFixture.h"
 
 namespace {
 

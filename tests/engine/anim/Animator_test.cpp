@@ -8,7 +8,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
-#include "tween_fixture.h"
+#include "support/TweenFixture.h"
 
 namespace {
 

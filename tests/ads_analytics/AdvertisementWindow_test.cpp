@@ -4,7 +4,7 @@
 
 #include "ads_analytics/AdvertisementWindow.h"
 #include "ads_analytics/MyAdManager.h"
-#include "ads_support.h"
+#include "support/AdsFixture.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "window_framework/WindowComponents.h"

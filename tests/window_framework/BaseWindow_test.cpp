@@ -1,5 +1,5 @@
 #include "engine/time/Time.h"
-#include "window_fixture.h"
+#include "support/WindowFixture.h"
 #include "window_framework/KestovMsgTipWindow.h"
 
 namespace {

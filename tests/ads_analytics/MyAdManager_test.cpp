@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_analytics/MyAdManager.h"
-#include "ads_support.h"
+#include "support/AdsFixture.h"
 #include "core/LocalSave.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ads_support.h"
+#include "support/AdsFixture.h"
 #include "core/LocalSave.h"
 
 namespace {

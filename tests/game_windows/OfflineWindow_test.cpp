@@ -2,7 +2,7 @@
 
 #include "ads_analytics/AdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
-#include "boost_fixture.h"
+#include "support/BoostFixture.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"

@@ -5,7 +5,7 @@
 #include "world/BattleSceneInfo.h"
 #include "world/ExerciseSceneInfo.h"
 #include "world/RankSceneInfo.h"
-#include "world_fixture.h"
+#include "support/WorldFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <glm/gtc/epsilon.hpp>
 
-#include "ui_fixture.h"
+#include "support/UiFixture.h"
 
 namespace {
 
