@@ -42,7 +42,9 @@ public:
         : type_(o.type_), callback_(o.callback_), connected_(std::exchange(o.connected_, false)) {}
     MsgConnection& operator=(MsgConnection&& o) noexcept {
         if (this != &o) {
-            Disconnect();
+            // The same registration made again is one bus entry, now o's:
+            // dropping ours would take it from o.
+            if (!(o.connected_ && type_ == o.type_ && callback_ == o.callback_)) Disconnect();
             type_ = o.type_;
             callback_ = o.callback_;
             connected_ = std::exchange(o.connected_, false);
@@ -70,6 +72,14 @@ private:
 // a view's OnDisable, or its destruction).
 class MsgConnections {
 public:
+    MsgConnections() = default;
+    // Registrations are bound to their object: a copy (a cloned component)
+    // starts with none and makes its own; an assigned-to object keeps its own.
+    MsgConnections(const MsgConnections&) {}
+    MsgConnections& operator=(const MsgConnections&) { return *this; }
+    MsgConnections(MsgConnections&&) noexcept = default;
+    MsgConnections& operator=(MsgConnections&&) noexcept = default;
+
     template <auto Method, class T>
     void Add(SendType type, T* obj) {
         list_.emplace_back(type, BroadcastCallBack::Bind<Method>(obj));

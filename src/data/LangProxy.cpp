@@ -12,16 +12,11 @@ void LangProxy::Awake() {
         langKey = !key.empty() ? key : txt->text();
         Apply();
     }
-    Send::RegisterMsg(SendType::LangChange,
-                      BroadcastCallBack::Bind<&LangProxy::OnLangChange>(this));
-    registered_ = true;
+    msgs_.Add<&LangProxy::OnLangChange>(SendType::LangChange, this);
 }
 
 void LangProxy::OnDestroy() {
-    if (registered_ && Send::HasInstance())
-        Send::UnregisterMsg(SendType::LangChange,
-                            BroadcastCallBack::Bind<&LangProxy::OnLangChange>(this));
-    registered_ = false;
+    msgs_.Clear();
 }
 
 void LangProxy::OnLangChange(ObjArray&) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 
@@ -48,5 +48,5 @@ class LangProxy : public eng::Component {
 
   private:
     void Apply();
-    bool registered_ = false;
+    MsgConnections msgs_;
 };

@@ -7,10 +7,6 @@
 #include "data/RefBoost.h"
 #include "engine/time/Time.h"
 
-BoostMgr::~BoostMgr() {
-    ClearMsg();
-}
-
 void BoostMgr::Init() {
     InitList();
     SetTotalMul();
@@ -27,18 +23,12 @@ void BoostMgr::InitList() {
 }
 
 void BoostMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::HideFlyReward,
-                      BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
-    msgs_ = true;
+    msgs_.Add<&BoostMgr::OnSaveGame>(SendType::SaveGame, this);
+    msgs_.Add<&BoostMgr::OnHideFlyReward>(SendType::HideFlyReward, this);
 }
 
 void BoostMgr::ClearMsg() {
-    if (!msgs_ || !Send::HasInstance()) return;
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::HideFlyReward,
-                        BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
-    msgs_ = false;
+    msgs_.Clear();
 }
 
 void BoostMgr::Update() {

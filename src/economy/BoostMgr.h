@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "core/Singleton.h"
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
@@ -18,8 +18,6 @@
 class BoostMgr : public Singleton<BoostMgr> {
   public:
     static constexpr float MAX_SHOW_FLY_TIME = 60.0f;
-
-    ~BoostMgr() override;
 
     void Init();
     void InitList();
@@ -59,5 +57,5 @@ class BoostMgr : public Singleton<BoostMgr> {
   private:
     bool isShowFly_ = false;
     float totalMul_ = 0.0f;
-    bool msgs_ = false;
+    MsgConnections msgs_;
 };

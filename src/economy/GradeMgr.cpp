@@ -1,7 +1,5 @@
 #include "economy/GradeMgr.h"
 
-#include <any>
-
 #include "core/LocalSave.h"
 #include "core/Send.h"
 
@@ -34,6 +32,5 @@ void GradeMgr::SetCurExp(int value) {
 }
 
 void GradeMgr::OnExpAdd(ObjArray& objs) {
-    if (objs.empty()) return;
-    if (const int* add = std::any_cast<int>(&objs[0])) SetCurExp(CurExp() + *add);
+    SetCurExp(CurExp() + Arg<int>(objs, 0));
 }

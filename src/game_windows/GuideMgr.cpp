@@ -19,19 +19,13 @@ GuideMgr::GuideMgr() : world(GuideWorld::FromGame()) {}
 
 void GuideMgr::Init() {
     m_isGuideOver = LocalSave::GetInt(GUIDE_OVER, 0) == 1;
-    Send::RegisterMsg(SendType::StopGuide, BroadcastCallBack::Bind<&GuideMgr::OnStopGuide>(this));
-    Send::RegisterMsg(SendType::CurGuideOver,
-                      BroadcastCallBack::Bind<&GuideMgr::OnCurGuideOver>(this));
-    Send::RegisterMsg(SendType::SelectUpgradeViewChange,
-                      BroadcastCallBack::Bind<&GuideMgr::OnSelectUpgradeViewChange>(this));
+    msgs_.Add<&GuideMgr::OnStopGuide>(SendType::StopGuide, this);
+    msgs_.Add<&GuideMgr::OnCurGuideOver>(SendType::CurGuideOver, this);
+    msgs_.Add<&GuideMgr::OnSelectUpgradeViewChange>(SendType::SelectUpgradeViewChange, this);
 }
 
 void GuideMgr::Clear() {
-    Send::UnregisterMsg(SendType::StopGuide, BroadcastCallBack::Bind<&GuideMgr::OnStopGuide>(this));
-    Send::UnregisterMsg(SendType::CurGuideOver,
-                        BroadcastCallBack::Bind<&GuideMgr::OnCurGuideOver>(this));
-    Send::UnregisterMsg(SendType::SelectUpgradeViewChange,
-                        BroadcastCallBack::Bind<&GuideMgr::OnSelectUpgradeViewChange>(this));
+    msgs_.Clear();
 }
 
 bool GuideMgr::CheckTheGuideIsOver(GuideType guideType) const {
@@ -174,9 +168,7 @@ void GuideMgr::OnSelectUpgradeViewChange(ObjArray& objs) {
             break;
     }
     int shown = Read(world.curSelectIndex);
-    if (!world.curSelectIndex && !objs.empty()) {
-        if (const int* index = std::any_cast<int>(&objs[0])) shown = *index;
-    }
+    if (!world.curSelectIndex) shown = Arg<int>(objs, 0, shown);
     if (expected == shown) {
         if (isStop) ContinueGuide();
     } else if (m_isInGuide) {

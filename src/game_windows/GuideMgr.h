@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "core/Singleton.h"
 #include "game_windows/GuideType.h"
 
@@ -71,4 +71,5 @@ class GuideMgr : public Singleton<GuideMgr> {
     GuideType m_curGuideType = GuideType::None;
     bool m_isInGuide = false;
     bool m_isGuideOver = false;
+    MsgConnections msgs_;
 };

@@ -78,15 +78,13 @@ void UnlockWindow::OnClose() {
 void UnlockWindow::InitMsg() {
     if (eng::Button* b = btnUnlock.Get())
         b->onClick.AddListener<&UnlockWindow::OnUnlockClick>(this);
-    Send::RegisterMsg(SendType::CheckUpgradeViewButton,
-                      BroadcastCallBack::Bind<&UnlockWindow::OnCheckUpgradeViewButton>(this));
+    msgs_.Add<&UnlockWindow::OnCheckUpgradeViewButton>(SendType::CheckUpgradeViewButton, this);
 }
 
 void UnlockWindow::ClearMsg() {
     if (eng::Button* b = btnUnlock.Get())
         b->onClick.RemoveListener<&UnlockWindow::OnUnlockClick>(this);
-    Send::UnregisterMsg(SendType::CheckUpgradeViewButton,
-                        BroadcastCallBack::Bind<&UnlockWindow::OnCheckUpgradeViewButton>(this));
+    msgs_.Clear();
 }
 
 namespace {

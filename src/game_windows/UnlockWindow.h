@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/BaseWindowWrapper.h"
@@ -50,6 +50,7 @@ class UnlockWindow : public BaseWindowWrapper<UnlockWindow> {
 
   private:
     bool m_isOpen = false;
+    MsgConnections msgs_;
 };
 
 // Makes the tutorial and unlock windows loadable from their assets.

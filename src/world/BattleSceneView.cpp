@@ -3,25 +3,16 @@
 #include "core/Send.h"
 #include "world/BattleSceneInfo.h"
 
-BattleSceneView::~BattleSceneView() {
-    ClearMsg();
-}
-
 void BattleSceneView::SetData(BaseSceneInfo& info) {
     BaseSceneView::SetData(info);
     if (auto* battle = dynamic_cast<BattleSceneInfo*>(&info)) battle->InitPlayer();
 }
 
 void BattleSceneView::InitMsg() {
-    if (registered_) return;
-    Send::RegisterMsg(SendType::BattleUnlock,
-                      BroadcastCallBack::Bind<&BattleSceneView::OnBattleUnlock>(this));
-    registered_ = true;
+    if (!msgs_.Empty()) return;
+    msgs_.Add<&BattleSceneView::OnBattleUnlock>(SendType::BattleUnlock, this);
 }
 
 void BattleSceneView::ClearMsg() {
-    if (!registered_ || !Send::HasInstance()) return;
-    Send::UnregisterMsg(SendType::BattleUnlock,
-                        BroadcastCallBack::Bind<&BattleSceneView::OnBattleUnlock>(this));
-    registered_ = false;
+    msgs_.Clear();
 }

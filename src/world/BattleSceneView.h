@@ -1,13 +1,12 @@
 #pragma once
 // The arena: its character shows the chosen opponent.
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "world/BaseSceneView.h"
 
 class BattleSceneView : public BaseSceneView {
   public:
     using BaseSceneView::BaseSceneView;
-    ~BattleSceneView() override;
 
     void SetData(BaseSceneInfo& info) override;
     void InitMsg() override;
@@ -15,5 +14,5 @@ class BattleSceneView : public BaseSceneView {
     void OnBattleUnlock(ObjArray&) {}
 
   private:
-    bool registered_ = false;
+    MsgConnections msgs_;
 };

@@ -2,13 +2,12 @@
 // The training hall. It stays shown whatever scene is in view (the asset
 // decides), and its character wears the bought equipment.
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "world/BaseSceneView.h"
 
 class ExerciseSceneView : public BaseSceneView {
   public:
     using BaseSceneView::BaseSceneView;
-    ~ExerciseSceneView() override;
 
     void SetData(BaseSceneInfo& info) override;
     void InitMsg() override;
@@ -25,5 +24,5 @@ class ExerciseSceneView : public BaseSceneView {
     void OnExerciseUnlock(ObjArray&) {}
 
   private:
-    bool registered_ = false;
+    MsgConnections msgs_;
 };

@@ -12,10 +12,6 @@
 #include "world/TaskMgr.h"
 #include "world/WorldInfo.h"
 
-HomeSceneView::~HomeSceneView() {
-    ClearMsg();
-}
-
 void HomeSceneView::SetScene() {
     BaseSceneView::SetScene();
     eng::Node* level = SceneGO();
@@ -44,22 +40,17 @@ void HomeSceneView::InitFurniture() {
 }
 
 void HomeSceneView::InitMsg() {
-    if (registered_) return;
-    Send::RegisterMsg(SendType::FurnitureUnlock,
-                      BroadcastCallBack::Bind<&HomeSceneView::OnFurnitureUnlock>(this));
-    registered_ = true;
+    if (!msgs_.Empty()) return;
+    msgs_.Add<&HomeSceneView::OnFurnitureUnlock>(SendType::FurnitureUnlock, this);
 }
 
 void HomeSceneView::ClearMsg() {
-    if (!registered_ || !Send::HasInstance()) return;
-    Send::UnregisterMsg(SendType::FurnitureUnlock,
-                        BroadcastCallBack::Bind<&HomeSceneView::OnFurnitureUnlock>(this));
-    registered_ = false;
+    msgs_.Clear();
 }
 
 void HomeSceneView::OnFurnitureUnlock(ObjArray& objs) {
-    if (objs.empty()) return;
-    if (const std::string* name = std::any_cast<std::string>(&objs[0])) ShowFurniture(*name);
+    const std::string name = Arg<std::string>(objs, 0);
+    if (!name.empty()) ShowFurniture(name);
 }
 
 void HomeSceneView::ShowFurniture(const std::string& name) {

@@ -5,13 +5,12 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "world/BaseSceneView.h"
 
 class HomeSceneView : public BaseSceneView {
   public:
     using BaseSceneView::BaseSceneView;
-    ~HomeSceneView() override;
 
     void SetScene() override;
     void InitMsg() override;
@@ -42,5 +41,5 @@ class HomeSceneView : public BaseSceneView {
   private:
     eng::Handle<eng::Node> wanderPointRoot;
     eng::Handle<eng::Node> furnitureRoot;
-    bool registered_ = false;
+    MsgConnections msgs_;
 };

@@ -1,7 +1,5 @@
 #include "world/WorldMgr.h"
 
-#include <any>
-
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "data/ObjectPool.h"
@@ -9,24 +7,8 @@
 
 namespace {
 
-// Scene and tab indices arrive boxed as int or as UpgradeType.
-int IndexArg(const ObjArray& objs, size_t i) {
-    if (i >= objs.size()) return -1;
-    if (const int* v = std::any_cast<int>(&objs[i])) return *v;
-    if (const UpgradeType* t = std::any_cast<UpgradeType>(&objs[i])) return static_cast<int>(*t);
-    return -1;
-}
-
-bool BoolArg(const ObjArray& objs) {
-    if (objs.empty()) return false;
-    const bool* v = std::any_cast<bool>(&objs[0]);
-    return v && *v;
-}
-
-template <auto Method>
-BroadcastCallBack Cb(WorldMgr* self) {
-    return BroadcastCallBack::Bind<Method>(self);
-}
+// What a missing scene or tab argument reads as: no scene, nothing to do.
+constexpr UpgradeType kNoScene = static_cast<UpgradeType>(-1);
 
 }  // namespace
 
@@ -37,29 +19,20 @@ WorldMgr::~WorldMgr() {
 }
 
 void WorldMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SelectScene, Cb<&WorldMgr::OnSelectScene>(this));
-    Send::RegisterMsg(SendType::ToNextWorld, Cb<&WorldMgr::OnToNextWorld>(this));
-    Send::RegisterMsg(SendType::SelectAction, Cb<&WorldMgr::OnSelectAction>(this));
-    Send::RegisterMsg(SendType::SetActionScene, Cb<&WorldMgr::OnSetActionScene>(this));
-    Send::RegisterMsg(SendType::SetSelectUpgrade, Cb<&WorldMgr::OnSetSelectUpgrade>(this));
-    Send::RegisterMsg(SendType::RefreshSceneLevel, Cb<&WorldMgr::OnRefreshSceneLevel>(this));
-    Send::RegisterMsg(SendType::OpenClickSpeedUp, Cb<&WorldMgr::OnOpenClickSpeedUp>(this));
-    Send::RegisterMsg(SendType::OpenBoost, Cb<&WorldMgr::OnOpenBoost>(this));
-    Send::RegisterMsg(SendType::OpenDoubleIncome, Cb<&WorldMgr::OnOpenDoubleIncome>(this));
-    Send::RegisterMsg(SendType::SetPlayerIndex, Cb<&WorldMgr::OnSetPlayerIndex>(this));
+    msgs_.Add<&WorldMgr::OnSelectScene>(SendType::SelectScene, this);
+    msgs_.Add<&WorldMgr::OnToNextWorld>(SendType::ToNextWorld, this);
+    msgs_.Add<&WorldMgr::OnSelectAction>(SendType::SelectAction, this);
+    msgs_.Add<&WorldMgr::OnSetActionScene>(SendType::SetActionScene, this);
+    msgs_.Add<&WorldMgr::OnSetSelectUpgrade>(SendType::SetSelectUpgrade, this);
+    msgs_.Add<&WorldMgr::OnRefreshSceneLevel>(SendType::RefreshSceneLevel, this);
+    msgs_.Add<&WorldMgr::OnOpenClickSpeedUp>(SendType::OpenClickSpeedUp, this);
+    msgs_.Add<&WorldMgr::OnOpenBoost>(SendType::OpenBoost, this);
+    msgs_.Add<&WorldMgr::OnOpenDoubleIncome>(SendType::OpenDoubleIncome, this);
+    msgs_.Add<&WorldMgr::OnSetPlayerIndex>(SendType::SetPlayerIndex, this);
 }
 
 void WorldMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SelectScene, Cb<&WorldMgr::OnSelectScene>(this));
-    Send::UnregisterMsg(SendType::ToNextWorld, Cb<&WorldMgr::OnToNextWorld>(this));
-    Send::UnregisterMsg(SendType::SelectAction, Cb<&WorldMgr::OnSelectAction>(this));
-    Send::UnregisterMsg(SendType::SetActionScene, Cb<&WorldMgr::OnSetActionScene>(this));
-    Send::UnregisterMsg(SendType::SetSelectUpgrade, Cb<&WorldMgr::OnSetSelectUpgrade>(this));
-    Send::UnregisterMsg(SendType::RefreshSceneLevel, Cb<&WorldMgr::OnRefreshSceneLevel>(this));
-    Send::UnregisterMsg(SendType::OpenClickSpeedUp, Cb<&WorldMgr::OnOpenClickSpeedUp>(this));
-    Send::UnregisterMsg(SendType::OpenBoost, Cb<&WorldMgr::OnOpenBoost>(this));
-    Send::UnregisterMsg(SendType::OpenDoubleIncome, Cb<&WorldMgr::OnOpenDoubleIncome>(this));
-    Send::UnregisterMsg(SendType::SetPlayerIndex, Cb<&WorldMgr::OnSetPlayerIndex>(this));
+    msgs_.Clear();
 }
 
 void WorldMgr::SetLogWorldIndex(int index) {
@@ -135,7 +108,7 @@ void WorldMgr::UpdateClickBoost() {
 }
 
 void WorldMgr::OnSelectScene(ObjArray& objs) {
-    const int index = IndexArg(objs, 0);
+    const int index = Arg<int>(objs, 0, -1);
     if (worldInfo && index >= 0) worldInfo->SetCurInSceneIndex(index);
 }
 
@@ -148,32 +121,31 @@ void WorldMgr::OnToNextWorld(ObjArray&) {
 }
 
 void WorldMgr::OnSelectAction(ObjArray& objs) {
-    if (objs.empty() || !worldInfo) return;
-    if (const std::string* name = std::any_cast<std::string>(&objs[0]))
-        worldInfo->SetActionName(*name);
+    if (!worldInfo) return;
+    const std::string name = Arg<std::string>(objs, 0);
+    if (!name.empty()) worldInfo->SetActionName(name);
 }
 
 void WorldMgr::OnSetActionScene(ObjArray& objs) {
-    const int type = IndexArg(objs, 0);
-    const int level = IndexArg(objs, 1);
-    if (worldInfo && type >= 0 && level >= 0)
-        worldInfo->SetActionScene(static_cast<UpgradeType>(type), level);
+    const UpgradeType type = Arg<UpgradeType>(objs, 0, kNoScene);
+    const int level = Arg<int>(objs, 1, -1);
+    if (worldInfo && type != kNoScene && level >= 0) worldInfo->SetActionScene(type, level);
 }
 
 void WorldMgr::OnSetSelectUpgrade(ObjArray& objs) {
-    const int tab = IndexArg(objs, 0);
+    const int tab = Arg<int>(objs, 0, -1);
     if (worldInfo && tab >= 0) worldInfo->SetCurSelectIndex(tab);
 }
 
 void WorldMgr::OnRefreshSceneLevel(ObjArray& objs) {
-    const int type = IndexArg(objs, 0);
-    if (worldInfo && type >= 0) worldInfo->RefreshSceneLevel(static_cast<UpgradeType>(type));
+    const UpgradeType type = Arg<UpgradeType>(objs, 0, kNoScene);
+    if (worldInfo && type != kNoScene) worldInfo->RefreshSceneLevel(type);
 }
 
 void WorldMgr::OnOpenClickSpeedUp(ObjArray&) {}
 
 void WorldMgr::OnOpenBoost(ObjArray& objs) {
-    const bool open = BoolArg(objs);
+    const bool open = Arg<bool>(objs, 0);
     boostTime = 0.0f;
     boostOpen_ = open;
     boostMul = open ? 2.0f : 1.0f;
@@ -182,10 +154,10 @@ void WorldMgr::OnOpenBoost(ObjArray& objs) {
 
 void WorldMgr::OnOpenDoubleIncome(ObjArray& objs) {
     doubleIncomeTime = 0.0f;
-    doubleIncomeOpen_ = BoolArg(objs);
+    doubleIncomeOpen_ = Arg<bool>(objs, 0);
 }
 
 void WorldMgr::OnSetPlayerIndex(ObjArray& objs) {
-    const int index = IndexArg(objs, 0);
+    const int index = Arg<int>(objs, 0, -1);
     if (worldInfo && index >= 0) worldInfo->SetPlayerIndex(index);
 }

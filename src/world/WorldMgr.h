@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "core/Singleton.h"
 #include "world/SceneViewPort.h"
 #include "world/WorldInfo.h"
@@ -88,4 +88,5 @@ class WorldMgr : public Singleton<WorldMgr> {
     float checkSpeedTime = 0.0f;
     WorldViewFactory viewFactory_;
     ISceneUnlockPrompt* unlockPrompt_ = nullptr;
+    MsgConnections msgs_;
 };

@@ -65,21 +65,13 @@ void WorldView::SetData(WorldInfo& worldInfo) {
 }
 
 void WorldView::InitMsg() {
-    if (registered_) return;
-    Send::RegisterMsg(SendType::ResetSceneCenter,
-                      BroadcastCallBack::Bind<&WorldView::OnResetSceneCenter>(this));
-    Send::RegisterMsg(SendType::SelectSceneChange,
-                      BroadcastCallBack::Bind<&WorldView::OnSelectSceneChange>(this));
-    registered_ = true;
+    if (!msgs_.Empty()) return;
+    msgs_.Add<&WorldView::OnResetSceneCenter>(SendType::ResetSceneCenter, this);
+    msgs_.Add<&WorldView::OnSelectSceneChange>(SendType::SelectSceneChange, this);
 }
 
 void WorldView::ClearMsg() {
-    if (!registered_ || !Send::HasInstance()) return;
-    Send::UnregisterMsg(SendType::ResetSceneCenter,
-                        BroadcastCallBack::Bind<&WorldView::OnResetSceneCenter>(this));
-    Send::UnregisterMsg(SendType::SelectSceneChange,
-                        BroadcastCallBack::Bind<&WorldView::OnSelectSceneChange>(this));
-    registered_ = false;
+    msgs_.Clear();
 }
 
 void WorldView::RefreshSceneActive() {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/BroadcastCallBack.h"
+#include "core/Send.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Node.h"
 #include "world/BaseSceneView.h"
@@ -55,5 +55,5 @@ class WorldView : public IWorldView {
     WorldInfo* worldInfo_ = nullptr;
     eng::Handle<eng::Node> cameraPosRoot;
     std::vector<std::unique_ptr<BaseSceneView>> sceneViewList;
-    bool registered_ = false;
+    MsgConnections msgs_;
 };

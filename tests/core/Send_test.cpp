@@ -163,4 +163,37 @@ TEST_F(BusTest, ArgReadsTheSpellingsSendersUseAndLogsTheRest) {
     EXPECT_DOUBLE_EQ(Arg<double>(f, 0), 1.5);
 }
 
+TEST_F(BusTest, ReconnectingTheSameRegistrationKeepsIt) {
+    Listener a{"a"};
+    MsgConnection c(SendType::GoldChange, Listener::Cb(&a));
+    c = MsgConnection(SendType::GoldChange, Listener::Cb(&a));
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+    c = MsgConnection(SendType::DiamondChange, Listener::Cb(&a));
+    SendGold();
+    EXPECT_EQ(g_calls.size(), 1u);
+    c = {};
+    Send::SendMsg(SendType::DiamondChange);
+    EXPECT_EQ(g_calls.size(), 1u);
+}
+
+// A cloned component copies its fields; the clone is another listener and
+// must not own (and later drop) the original's registrations.
+TEST_F(BusTest, CopiedConnectionGroupsStartEmpty) {
+    Listener a{"a"}, b{"b"};
+    MsgConnections original;
+    original.Add<&Listener::OnX>(SendType::GoldChange, &a);
+    {
+        MsgConnections copy(original);
+        EXPECT_TRUE(copy.Empty());
+        copy.Add<&Listener::OnX>(SendType::GoldChange, &b);
+        MsgConnections assigned;
+        assigned = original;
+        EXPECT_TRUE(assigned.Empty());
+        original = copy;  // keeps its own
+    }
+    SendGold();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a"}));
+}
+
 }  // namespace
