@@ -29,6 +29,7 @@
 #include "data/LanguageMgr.h"
 #include "data/RefEnums.h"
 #include "engine/assets/Content.h"
+#include "engine/platform/AppContext.h"
 #include "engine/render/UiText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -308,6 +309,9 @@ TEST_P(WindowOverflow, TextsFitTheirRectanglesAndWidgetsStayOnScreen) {
     const auto code = ColumnCodes().find(c.column);
     ASSERT_NE(code, ColumnCodes().end())
         << "language.txt has a column " << c.column << " this check has no language code for";
+    MakeEngine();
+    // The ad overlay needs an ad to show, whatever the shipped fill mode.
+    engine().Find<eng::AppContext>()->options.ads = "always";
     Boot();
     for (const auto& f : eng::TextCache::Get().fontFiles())
         ASSERT_FALSE(f.empty()) << "a font is missing, texts cannot be measured (see the log)";
