@@ -18,7 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Gallery.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/TextCache.h"
+#include "engine/render/UiText.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -112,16 +112,7 @@ std::optional<std::string> App::Init() {
     if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
     // Layout measures texts with the fonts that draw them, windowed or not,
     // so both lay a screen out the same way.
-    Text::measurer = [](const Text& t) {
-        std::vector<GlyphRun> runs;
-        for (const auto& r : t.runs()) runs.push_back({r.text, r.color});
-        TextStyle style;
-        style.pixelSize = std::max(1, t.fontSize);
-        style.lineSpacing = t.lineSpacing;
-        style.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
-        glm::ivec2 px = TextCache::Get().Measure(runs, style);
-        return glm::vec2(px);
-    };
+    Text::measurer = &MeasureText;
     if (options_.gallery) RegisterGalleryScene(*engine_);
 
     std::signal(SIGINT, OnSignal);

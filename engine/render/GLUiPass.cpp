@@ -8,6 +8,7 @@
 #include "engine/render/GLRenderer.h"
 #include "engine/render/SpriteStore.h"
 #include "engine/render/TextCache.h"
+#include "engine/render/UiText.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -204,11 +205,6 @@ void DrawImageShape(const Emitter& e, const Image& img, const eng::Rect& rc, glm
     }
 }
 
-TextAlign HorizontalOf(TextAnchor a) {
-    int col = int(a) % 3;
-    return col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
-}
-
 }  // namespace
 
 void GLRenderer::DrawParticles(const Camera& cam, const std::vector<Component*>& systems) {
@@ -323,12 +319,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
             if (shadow && r.hasColor) c.a *= r.color.a;
             glyphs.push_back({r.text, c});
         }
-        TextStyle style;
-        style.pixelSize = std::max(1, int(std::lround(float(t.fontSize) * ppl)));
-        style.wrapWidth = std::max(1, int(std::floor(rc.width * ppl)));
-        style.align = HorizontalOf(t.alignment);
-        style.lineSpacing = t.lineSpacing;
-        style.bold = t.fontStyle == FontStyle::Bold || t.fontStyle == FontStyle::BoldAndItalic;
+        const TextStyle style = DrawStyleOf(t, ppl);
         const TextBitmap* bm = TextCache::Get().Render(glyphs, style);
         if (!bm) return;
         const Region* reg = TextRegion(*bm);

@@ -263,19 +263,27 @@ std::vector<TextCache::Line> TextCache::Layout(const std::vector<GlyphRun>& runs
     return lines;
 }
 
-std::unique_ptr<TextBitmap> TextCache::Draw(const std::vector<Line>& lines,
-                                            const TextStyle& style) {
+bool TextCache::MetricsFor(const TextStyle& style, Metrics& out) {
     const int px = std::clamp(style.pixelSize, 1, 512);
     TTF_Font* primary = FontFor(0, px, style.bold);
     if (!primary) primary = FontFor(1, px, style.bold);
-    if (!primary) return nullptr;
-    int ascent = TTF_FontAscent(primary);
-    int lineHeight =
+    if (!primary) return false;
+    out.ascent = TTF_FontAscent(primary);
+    out.lineHeight =
         std::max(1, int(std::lround(float(TTF_FontLineSkip(primary)) * style.lineSpacing)));
-    int glyphHeight = TTF_FontHeight(primary);
+    out.glyphHeight = TTF_FontHeight(primary);
+    return true;
+}
+
+std::unique_ptr<TextBitmap> TextCache::Draw(const std::vector<Line>& lines,
+                                            const TextStyle& style) {
+    const int px = std::clamp(style.pixelSize, 1, 512);
+    Metrics m;
+    if (!MetricsFor(style, m)) return nullptr;
+    const int ascent = m.ascent, lineHeight = m.lineHeight;
     int w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
-    int h = lineHeight * int(lines.size() - 1) + std::max(glyphHeight, lineHeight);
+    int h = m.BitmapHeight(int(lines.size()));
     if (w <= 0 || h <= 0) return nullptr;
     auto bm = std::make_unique<TextBitmap>();
     bm->id = g_nextBitmap++;
@@ -398,6 +406,24 @@ glm::ivec2 TextCache::Measure(const std::vector<GlyphRun>& runs, const TextStyle
     int w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
     return {w, lineHeight * int(lines.size())};
+}
+
+TextLayout TextCache::LayOut(const std::vector<GlyphRun>& runs, const TextStyle& style) {
+    TextLayout out;
+    bool empty = true;
+    for (const auto& r : runs) empty = empty && r.text.empty();
+    Metrics m;
+    if (empty || !MetricsFor(style, m)) return out;
+    for (const Line& l : Layout(runs, style)) {
+        TextLayout::Line line;
+        for (const auto& seg : l.segments) line.text += seg.text;
+        line.width = l.width;
+        out.width = std::max(out.width, l.width);
+        out.lines.push_back(std::move(line));
+    }
+    out.lineHeight = m.lineHeight;
+    out.height = m.BitmapHeight(int(out.lines.size()));
+    return out;
 }
 
 }  // namespace eng

@@ -35,6 +35,18 @@ struct TextStyle {
     bool bold = false;
 };
 
+// How a text breaks into lines and the size of the bitmap Render draws for it
+// (without its pixel of air), computed without drawing.
+struct TextLayout {
+    struct Line {
+        std::string text;  // UTF-8, as laid out (a trailing space may remain)
+        int width = 0;     // pixels, trailing spaces not counted
+    };
+    std::vector<Line> lines;
+    int lineHeight = 0;
+    int width = 0, height = 0;
+};
+
 struct TextBitmap {
     std::uint64_t id = 0;  // unique for the life of the process
     int width = 0, height = 0;
@@ -56,6 +68,8 @@ class TextCache {
     const TextBitmap* Render(const std::vector<GlyphRun>& runs, const TextStyle& style);
     // Size in pixels without keeping a bitmap.
     glm::ivec2 Measure(const std::vector<GlyphRun>& runs, const TextStyle& style);
+    // The lines and bitmap size Render would produce; needs fonts, not a GPU.
+    TextLayout LayOut(const std::vector<GlyphRun>& runs, const TextStyle& style);
 
     long hits() const { return hits_; }
     long misses() const { return misses_; }
@@ -69,6 +83,14 @@ class TextCache {
   private:
     struct Face;
     struct Line;
+    struct Metrics {
+        int ascent = 0, lineHeight = 1, glyphHeight = 1;
+        int BitmapHeight(int lines) const {
+            return lineHeight * (lines - 1) + (glyphHeight > lineHeight ? glyphHeight : lineHeight);
+        }
+    };
+    // Of the face that sets the baseline; false without any font.
+    bool MetricsFor(const TextStyle& style, Metrics& out);
     TTF_Font* FontFor(size_t face, int pixelSize, bool bold);
     std::vector<Line> Layout(const std::vector<GlyphRun>& runs, const TextStyle& style);
     std::unique_ptr<TextBitmap> Draw(const std::vector<Line>& lines, const TextStyle& style);

@@ -26,6 +26,8 @@ class WindowMgr : public Singleton<WindowMgr> {
     void CloseWindow() {
         CloseWindow(std::string(T::StaticTypeName()));
     }
+    // By registration name, for code that lists the window assets.
+    void OpenWindow(const std::string& winName) { OpenWindowNamed(winName); }
     void CloseWindow(const std::string& winName);
     void CloseGroupWindow(int group);
     // Created (hidden) on first request; null when creation failed.

@@ -81,6 +81,47 @@ TEST_F(RenderText, WrapsAtTheWidthAndAtNewlines) {
     EXPECT_EQ(lines->lines, 4);
 }
 
+// Layout checks compare rectangles with LayOut; it must size what Render draws.
+TEST_F(RenderText, LayOutSizesWhatRenderDraws) {
+    struct Case {
+        const char* text;
+        int px, wrap;
+        float spacing;
+        bool bold;
+    } cases[] = {
+        {"Claim", 34, 0, 1.0f, false},
+        {"Your gym earned while you were away", 28, 520, 1.0f, false},
+        {"Твой зал заработал, пока тебя не было", 28, 300, 1.5f, true},
+        {"你不在时，健身房也在赚钱", 28, 120, 1.0f, false},
+        {"Unbreakablewordwiderthanthewrap ok", 24, 60, 0.8f, false},
+        {"a\nb\n\nc", 20, 0, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        TextStyle style;
+        style.pixelSize = c.px;
+        style.wrapWidth = c.wrap;
+        style.lineSpacing = c.spacing;
+        style.bold = c.bold;
+        const TextLayout lay = cache.LayOut({{c.text, {1, 1, 1, 1}}}, style);
+        const TextBitmap* b = cache.Render({{c.text, {1, 1, 1, 1}}}, style);
+        ASSERT_TRUE(b) << c.text;
+        EXPECT_EQ(int(lay.lines.size()), b->lines) << c.text;
+        EXPECT_EQ(lay.width + 2, b->width) << c.text;  // a pixel of air each side
+        EXPECT_EQ(lay.height, b->height) << c.text;
+        EXPECT_EQ(lay.lineHeight, b->lineHeight) << c.text;
+    }
+    // The long word stays whole and sticks out of its wrap width.
+    TextStyle narrow;
+    narrow.pixelSize = 24;
+    narrow.wrapWidth = 60;
+    const TextLayout word =
+        cache.LayOut({{"Unbreakablewordwiderthanthewrap ok", {1, 1, 1, 1}}}, narrow);
+    ASSERT_EQ(word.lines.size(), 2u);
+    EXPECT_EQ(word.lines[0].text, "Unbreakablewordwiderthanthewrap ");
+    EXPECT_GT(word.lines[0].width, 60);
+    EXPECT_TRUE(cache.LayOut({{"", {1, 1, 1, 1}}}, narrow).lines.empty());
+}
+
 TEST_F(RenderText, CachesPerStringSizeAndColour) {
     TextStyle style;
     const TextBitmap* a = cache.Render({{"Coins", {1, 1, 1, 1}}}, style);
