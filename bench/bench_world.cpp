@@ -94,7 +94,7 @@ void BM_WorldFrameStep(benchmark::State& state) {
     WorldInfo& world = game.world();
     const long before = g_allocations.load();
     for (auto _ : state) {
-        world.incomeTimer = 0;
+        world.incomeTimer.Reset();
         WorldMgr::Instance().m_Update();
     }
     state.counters["allocs/frame"] =
