@@ -32,7 +32,7 @@ class Game {
         o.path = dir_ / "prefs.sqlite3";
         o.durable = durable;
         o.takeBackup = false;
-        store_ = eng::PrefStore::Open(o);
+        store_ = *eng::PrefStore::Open(o);
         engine_->Adopt(store_);
         engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
         engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});

@@ -349,9 +349,12 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path,
                                                                    std::string& error) {
     if (auto it = Cache().find(path); it != Cache().end()) return it->second;
-    std::string text;
-    if (!ReadContentText(path, ".json", text, error)) return nullptr;
-    json doc = json::parse(text, nullptr, false);
+    const auto text = ReadContentText(path, ".json");
+    if (!text) {
+        error = text.error();
+        return nullptr;
+    }
+    json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return nullptr;

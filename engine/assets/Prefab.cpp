@@ -45,8 +45,8 @@ std::string OneLine(std::string s) {
     return s;
 }
 
-bool DefaultSource(std::string_view path, std::string& text, std::string& error) {
-    return ReadContentText(path, ".json", text, error);
+Result<std::string> DefaultSource(std::string_view path) {
+    return ReadContentText(path, ".json");
 }
 
 }  // namespace
@@ -311,14 +311,14 @@ const Node* PrefabLoader::TemplateInternal(std::string_view path, Build& b, cons
         b.Fail(from, at, "prefabs nested too deep");
         return nullptr;
     }
-    std::string text, why;
-    if (!source_(path, text, why)) {
-        b.Fail(file, "", why, PrefabStatus::NotFound);
+    const Result<std::string> text = source_(path);
+    if (!text) {
+        b.Fail(file, "", text.error(), PrefabStatus::NotFound);
         return nullptr;
     }
     loading_.emplace_back(path);
     ++b.nesting;
-    auto tree = Parse(text, file, b);
+    auto tree = Parse(*text, file, b);
     --b.nesting;
     loading_.pop_back();
     if (!tree) return nullptr;
@@ -420,9 +420,8 @@ PrefabLoader& Prefabs::Get() {
 }
 
 std::unique_ptr<Node> LoadPrefabFromText(std::string_view text, std::string_view label) {
-    PrefabLoader loader([](std::string_view, std::string&, std::string& error) {
-        error = "nested prefabs are not available here";
-        return false;
+    PrefabLoader loader([](std::string_view) -> Result<std::string> {
+        return Status::Fail("nested prefabs are not available here");
     });
     return loader.LoadFromText(text, label);
 }
