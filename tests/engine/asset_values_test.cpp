@@ -82,7 +82,9 @@ TEST(AssetValues, NumbersAndVectorsAreFiniteAndWithinTheirBound) {
         const bool ok = eng::ReadVector<3>(c.value, out, error, c.limit);
         EXPECT_EQ(ok, *c.error == '\0') << c.value.dump();
         EXPECT_EQ(error, c.error) << c.value.dump();
-        if (!ok) EXPECT_EQ(out, glm::vec3(7.0f)) << c.value.dump();
+        if (!ok) {
+            EXPECT_EQ(out, glm::vec3(7.0f)) << c.value.dump();
+        }
     }
     float f = 0.0f;
     std::string error;
