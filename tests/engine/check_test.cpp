@@ -25,7 +25,7 @@ class Misuse : public EngineFixture {
   protected:
     struct Case {
         const char* name;
-        const char* says;                 // part of the logged line (a regular expression)
+        const char* says;                 // part of the logged line
         std::function<void()> misuse;     // the call that must not be made
         std::function<bool()> unchanged;  // after it, in builds that return
     };
@@ -95,9 +95,9 @@ TEST_F(Misuse, EmptyHandlesTimersAndFailedResultsAreNotReadThrough) {
     std::chrono::duration<float> period{-1.0f};
 
     const Case cases[] = {
-        {"a destroyed target", "handle.s target is destroyed or was never set",
+        {"a destroyed target", "target is destroyed or was never set",
          [&] { (void)handle.operator->(); }, [&] { return handle.Get() == nullptr; }},
-        {"a handle never set", "handle.s target is destroyed or was never set",
+        {"a handle never set", "target is destroyed or was never set",
          [&] { (void)never.operator->(); }, [] { return true; }},
         {"a timer without a period", "a period longer than zero",
          [&] { eng::PeriodicTimer t(period, eng::TimeBase::Game, eng::Overrun::Carry); },
