@@ -76,8 +76,8 @@ private:
         else if constexpr (std::is_same_v<O, char>)
             return std::string(1, obj);
         else if constexpr (std::is_floating_point_v<O>)
-            return Format::Text(static_cast<std::conditional_t<std::is_same_v<O, float>, float,
-                                                               double>>(obj));
+            return Format::Text(
+                static_cast<std::conditional_t<std::is_same_v<O, float>, float, double>>(obj));
         else if constexpr (std::is_integral_v<O>)
             return std::to_string(obj);
         else
