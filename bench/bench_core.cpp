@@ -39,7 +39,7 @@ void BM_LocalSaveSetIntAndCommit(benchmark::State& state) {
     eng::Engine engine;
     eng::PrefStore::Options o;
     o.path = dir / "prefs.sqlite3";
-    std::shared_ptr<eng::PrefStore> store = eng::PrefStore::Open(o);
+    std::shared_ptr<eng::PrefStore> store = *eng::PrefStore::Open(o);
     engine.Adopt(store);
     int i = 0;
     for (auto _ : state) {

@@ -52,17 +52,10 @@ struct World {
     eng::Engine engine{eng::EngineConfig{clock, nullptr}};
     std::string text = MakePrefab();
     World() { eng::RegisterEngineComponents(); }
-    static bool Source(std::string_view path, std::string& out, std::string& error) {
-        if (path == "Prefab/Coin") {
-            out = kCoin;
-            return true;
-        }
-        if (path == "ui/Big") {
-            out = MakePrefab();
-            return true;
-        }
-        error = "missing";
-        return false;
+    static eng::Result<std::string> Source(std::string_view path) {
+        if (path == "Prefab/Coin") return std::string(kCoin);
+        if (path == "ui/Big") return MakePrefab();
+        return eng::Status::Fail("missing");
     }
 };
 

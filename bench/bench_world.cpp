@@ -32,7 +32,7 @@ class Game {
         o.path = dir_ / "prefs.sqlite3";
         o.durable = durable;
         o.takeBackup = false;
-        store_ = eng::PrefStore::Open(o);
+        store_ = *eng::PrefStore::Open(o);
         engine_->Adopt(store_);
         engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
         engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
@@ -94,7 +94,7 @@ void BM_WorldFrameStep(benchmark::State& state) {
     WorldInfo& world = game.world();
     const long before = g_allocations.load();
     for (auto _ : state) {
-        world.incomeTimer = 0;
+        world.incomeTimer.Reset();
         WorldMgr::Instance().m_Update();
     }
     state.counters["allocs/frame"] =

@@ -11,3 +11,7 @@ if(COWBELL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(cowbell_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(COWBELL_ABORT_ON_MISUSE)
+  # Misuse checks (engine/log/Check.h) stop the program where the mistake is made.
+  target_compile_definitions(cowbell_options INTERFACE COWBELL_ABORT_ON_MISUSE)
+endif()

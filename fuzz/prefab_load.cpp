@@ -45,17 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Setup setup;
     const std::string text(reinterpret_cast<const char*>(data), size);
     // Nested references may name a fixed prefab or the input itself (cycles).
-    eng::PrefabLoader loader([&](std::string_view path, std::string& out, std::string& error) {
-        if (path == "Prefab/Coin") {
-            out = kCoin;
-            return true;
-        }
-        if (path == "self") {
-            out = text;
-            return true;
-        }
-        error = "no such prefab";
-        return false;
+    eng::PrefabLoader loader([&](std::string_view path) -> eng::Result<std::string> {
+        if (path == "Prefab/Coin") return std::string(kCoin);
+        if (path == "self") return text;
+        return eng::Status::Fail("no such prefab");
     });
     setup.counter->errors = 0;
     setup.counter->multiline = false;

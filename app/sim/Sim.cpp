@@ -189,13 +189,13 @@ class Simulation {
         o.path = (fs::path(dataDir_) / "prefs.sqlite3").string();
         o.durable = false;
         o.takeBackup = false;
-        std::string error;
-        store_ = eng::PrefStore::Open(o, &error);
-        if (!store_) {
-            result_.error = "store: " + error;
+        auto opened = eng::PrefStore::Open(o);
+        if (!opened) {
+            result_.error = "store: " + opened.error();
             engine_.reset();
             return false;
         }
+        store_ = std::move(*opened);
         engine_->Adopt(store_);
         engine_->Emplace<eng::AppContext>(eng::AppContext{dataDir_, {}});
         engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });

@@ -5,6 +5,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/assets/Content.h"
 
 namespace eng {
@@ -63,11 +64,8 @@ struct Reader {
         return true;
     }
     bool Number(const json& j, const std::string& path, float& out) {
-        if (!j.is_number()) return Fail(path, "expected a number");
-        const double d = j.get<double>();
-        if (!std::isfinite(d) || std::abs(d) > 1e9) return Fail(path, "number out of range");
-        out = static_cast<float>(d);
-        return true;
+        std::string why;
+        return ReadNumber(j, out, why, kMaxAssetCoordinate) ? true : Fail(path, why);
     }
     bool Bool(const json& j, const std::string& path, bool& out) {
         if (!j.is_boolean()) return Fail(path, "expected true or false");
@@ -351,9 +349,12 @@ std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& C
 std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_view path,
                                                                    std::string& error) {
     if (auto it = Cache().find(path); it != Cache().end()) return it->second;
-    std::string text;
-    if (!ReadContentText(path, ".json", text, error)) return nullptr;
-    json doc = json::parse(text, nullptr, false);
+    const auto text = ReadContentText(path, ".json");
+    if (!text) {
+        error = text.error();
+        return nullptr;
+    }
+    json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
         return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Physics.h"
+#include "engine/assets/AssetValues.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace eng {
@@ -15,88 +16,9 @@ namespace {
 using json = nlohmann::json;
 using Info = ComponentRegistry::TypeInfo;
 
-bool ReadFloat(const json& v, float& out, std::string& error) {
-    if (!v.is_number()) {
-        error = "expected a number";
-        return false;
-    }
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > 3.0e38) {
-        error = "number out of range";
-        return false;
-    }
-    out = static_cast<float>(d);
-    return true;
-}
-
-template <int N>
-bool ReadVec(const json& v, glm::vec<N, float>& out, std::string& error) {
-    static const char* kShape[] = {"", "", "expected [x, y]", "expected [x, y, z]",
-                                   "expected [x, y, z, w]"};
-    if (!v.is_array() || v.size() != N) {
-        error = kShape[N];
-        return false;
-    }
-    glm::vec<N, float> r;
-    for (int i = 0; i < N; ++i)
-        if (!ReadFloat(v[i], r[i], error)) return false;
-    out = r;
-    return true;
-}
-
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// [r, g, b], [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-bool ReadColor(const json& v, glm::vec4& out, std::string& error) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
-            glm::vec4 c(1.0f);
-            bool ok = true;
-            for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
-                const int hi = Hex(s[1 + 2 * k]), lo = Hex(s[2 + 2 * k]);
-                if (hi < 0 || lo < 0) ok = false;
-                c[int(k)] = float(hi * 16 + lo) / 255.0f;
-            }
-            if (ok) {
-                out = c;
-                return true;
-            }
-        }
-        error = "expected #RRGGBB or #RRGGBBAA";
-        return false;
-    }
-    if (v.is_array() && v.size() == 3) {
-        glm::vec3 c;
-        if (!ReadVec<3>(v, c, error)) return false;
-        out = glm::vec4(c, 1.0f);
-        return true;
-    }
-    if (v.is_array() && v.size() == 4) return ReadVec<4>(v, out, error);
-    error = "expected a colour [r, g, b, a]";
-    return false;
-}
-
-template <int N>
-json WriteVec(const glm::vec<N, float>& v) {
-    json a = json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
-}
-
 template <class T>
 void Float(Info& info, const char* key, float T::*m) {
-    info.Custom(
-        key,
-        [m](Component& c, const json& v, std::string& e) {
-            return ReadFloat(v, static_cast<T&>(c).*m, e);
-        },
-        [m](const Component& c) { return json(static_cast<const T&>(c).*m); });
+    info.Custom(key, NumberField(m));
 }
 
 template <class T>
@@ -132,22 +54,12 @@ void Int(Info& info, const char* key, I T::*m, long long lo, long long hi) {
 
 template <class T, int N>
 void Vec(Info& info, const char* key, glm::vec<N, float> T::*m) {
-    info.Custom(
-        key,
-        [m](Component& c, const json& v, std::string& e) {
-            return ReadVec<N>(v, static_cast<T&>(c).*m, e);
-        },
-        [m](const Component& c) { return WriteVec<N>(static_cast<const T&>(c).*m); });
+    info.Custom(key, VectorField(m));
 }
 
 template <class T>
 void Color(Info& info, const char* key, glm::vec4 T::*m) {
-    info.Custom(
-        key,
-        [m](Component& c, const json& v, std::string& e) {
-            return ReadColor(v, static_cast<T&>(c).*m, e);
-        },
-        [m](const Component& c) { return WriteVec<4>(static_cast<const T&>(c).*m); });
+    info.Custom(key, ColorField(m));
 }
 
 template <class T>
@@ -254,7 +166,7 @@ void RegisterMotionComponents() {
                     static_cast<Joint&>(c).breakForce = std::numeric_limits<float>::infinity();
                     return true;
                 }
-                return ReadFloat(v, static_cast<Joint&>(c).breakForce, e);
+                return ReadNumber(v, static_cast<Joint&>(c).breakForce, e);
             },
             [](const Component& c) {
                 const float f = static_cast<const Joint&>(c).breakForce;

@@ -50,22 +50,14 @@ bool IsSafeAssetPath(std::string_view p) {
     return true;
 }
 
-bool ReadContentText(std::string_view assetPath, std::string_view extension, std::string& out,
-                     std::string& error) {
-    if (!IsSafeAssetPath(assetPath)) {
-        error = "refused path outside content";
-        return false;
-    }
+Result<std::string> ReadContentText(std::string_view assetPath, std::string_view extension) {
+    if (!IsSafeAssetPath(assetPath)) return Status::Fail("refused path outside content");
     const std::string file = ContentRoot() + "/" + std::string(assetPath) + std::string(extension);
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file;
-        return false;
-    }
+    if (!in) return Status::Fail("cannot open " + file);
     std::ostringstream ss;
     ss << in.rdbuf();
-    out = ss.str();
-    return true;
+    return ss.str();
 }
 
 }  // namespace eng

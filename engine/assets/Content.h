@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Result.h"
+
 namespace eng {
 
 // COWBELL_CONTENT_DIR when set, else the content/ folder beside the executable.
@@ -17,9 +19,8 @@ void SetContentRoot(std::string root);
 // empty segments and control characters.
 bool IsSafeAssetPath(std::string_view assetPath);
 
-// Reads content/<assetPath><extension>. On failure returns false and says why
-// in `error` (the file is never opened for an unsafe path).
-bool ReadContentText(std::string_view assetPath, std::string_view extension, std::string& out,
-                     std::string& error);
+// The text of content/<assetPath><extension>, or why it cannot be had (the
+// file is never opened for an unsafe path).
+Result<std::string> ReadContentText(std::string_view assetPath, std::string_view extension);
 
 }  // namespace eng

@@ -1,10 +1,10 @@
 #include "engine/assets/Prefab.h"
 
 #include <algorithm>
-#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/PrefabLinks.h"
 #include "engine/log/Log.h"
@@ -45,32 +45,8 @@ std::string OneLine(std::string s) {
     return s;
 }
 
-bool ReadVec3(const json& v, glm::vec3& out, std::string& why) {
-    if (!v.is_array() || v.size() != 3) {
-        why = "expected [x, y, z]";
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) {
-            why = "expected [x, y, z]";
-            return false;
-        }
-        const double d = v[i].get<double>();
-        if (!std::isfinite(d) || std::abs(d) > 1e9) {
-            why = "number out of range";
-            return false;
-        }
-        out[i] = static_cast<float>(d);
-    }
-    return true;
-}
-
-json WriteVec3(const glm::vec3& v) {
-    return json::array({v.x, v.y, v.z});
-}
-
-bool DefaultSource(std::string_view path, std::string& text, std::string& error) {
-    return ReadContentText(path, ".json", text, error);
+Result<std::string> DefaultSource(std::string_view path) {
+    return ReadContentText(path, ".json");
 }
 
 }  // namespace
@@ -199,7 +175,7 @@ class NodeReader {
             const std::string kp = p + "/" + Segment(key);
             if (key != "position" && key != "rotation" && key != "scale")
                 return Fail(kp, "unknown field (position, rotation, scale)");
-            if (!ReadVec3(value, v, why)) return Fail(kp, why);
+            if (!ReadVector<3>(value, v, why, kMaxAssetCoordinate)) return Fail(kp, why);
             if (key == "position")
                 node.SetLocalPosition(v);
             else if (key == "rotation")
@@ -335,14 +311,14 @@ const Node* PrefabLoader::TemplateInternal(std::string_view path, Build& b, cons
         b.Fail(from, at, "prefabs nested too deep");
         return nullptr;
     }
-    std::string text, why;
-    if (!source_(path, text, why)) {
-        b.Fail(file, "", why, PrefabStatus::NotFound);
+    const Result<std::string> text = source_(path);
+    if (!text) {
+        b.Fail(file, "", text.error(), PrefabStatus::NotFound);
         return nullptr;
     }
     loading_.emplace_back(path);
     ++b.nesting;
-    auto tree = Parse(text, file, b);
+    auto tree = Parse(*text, file, b);
     --b.nesting;
     loading_.pop_back();
     if (!tree) return nullptr;
@@ -413,10 +389,10 @@ json PrefabLoader::ToJson(const Node& n) {
         j["rect"] = std::move(rect);
     } else {
         json t = json::object();
-        if (n.localPosition() != glm::vec3(0.0f)) t["position"] = WriteVec3(n.localPosition());
+        if (n.localPosition() != glm::vec3(0.0f)) t["position"] = WriteVector<3>(n.localPosition());
         if (n.localRotation() != glm::quat(1, 0, 0, 0))
-            t["rotation"] = WriteVec3(n.localEulerAngles());
-        if (n.localScale() != glm::vec3(1.0f)) t["scale"] = WriteVec3(n.localScale());
+            t["rotation"] = WriteVector<3>(n.localEulerAngles());
+        if (n.localScale() != glm::vec3(1.0f)) t["scale"] = WriteVector<3>(n.localScale());
         if (!t.empty()) j["transform"] = std::move(t);
     }
     if (!comps.empty()) j["components"] = std::move(comps);
@@ -444,9 +420,8 @@ PrefabLoader& Prefabs::Get() {
 }
 
 std::unique_ptr<Node> LoadPrefabFromText(std::string_view text, std::string_view label) {
-    PrefabLoader loader([](std::string_view, std::string&, std::string& error) {
-        error = "nested prefabs are not available here";
-        return false;
+    PrefabLoader loader([](std::string_view) -> Result<std::string> {
+        return Status::Fail("nested prefabs are not available here");
     });
     return loader.LoadFromText(text, label);
 }

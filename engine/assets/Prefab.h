@@ -17,15 +17,16 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace eng {
 
 class Node;
 
 enum class PrefabStatus { Ok, NotFound, Refused, Invalid };
 
-// Fetches the text of a prefab by asset path; false with `error` when it cannot.
-using PrefabSource =
-    std::function<bool(std::string_view assetPath, std::string& text, std::string& error)>;
+// Fetches the text of a prefab by asset path, or says why it cannot.
+using PrefabSource = std::function<Result<std::string>(std::string_view assetPath)>;
 
 class PrefabLoader {
   public:

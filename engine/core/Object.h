@@ -8,6 +8,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/log/Check.h"
+
 namespace eng {
 
 class Object {
@@ -46,8 +48,13 @@ public:
     Handle(const Handle<U>& other) : Handle(static_cast<T*>(other.Get())) {}
 
     T* Get() const { return (state_ && *state_ == Object::kAlive) ? ptr_ : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Going through an empty handle is a misuse: Get() and a test are the way to ask.
+    T* operator->() const {
+        T* p = Get();
+        ENG_CHECK(p, "the handle's target is destroyed or was never set; test it (if (h)) first");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Handle& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }

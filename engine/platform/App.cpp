@@ -86,12 +86,11 @@ std::optional<std::string> App::Init() {
     else
         fileLog_.reset();
 
-    std::string error;
     PrefStore::Options so;
     so.path = dataDir_ + "/prefs.sqlite3";
-    auto store = PrefStore::Open(so, &error);
-    if (!store) return "cannot open the save store in " + dataDir_ + ": " + error;
-    store_ = std::move(store);
+    auto store = PrefStore::Open(so);
+    if (!store) return "cannot open the save store in " + dataDir_ + ": " + store.error();
+    store_ = std::move(*store);
 
     EngineConfig cfg;
     if (options_.headless) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/render/SpriteStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
@@ -93,55 +94,6 @@ void Camera::MakeUICamera(Camera& c) {
     c.cullingMask = 1u << kUILayer;
 }
 
-std::optional<glm::vec4> ParseColor(const nlohmann::json& v) {
-    auto hex = [](char ch) -> int {
-        if (ch >= '0' && ch <= '9') return ch - '0';
-        if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-        if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-        return -1;
-    };
-    if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
-        float c[4] = {1, 1, 1, 1};
-        for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-            int hi = hex(s[i]), lo = hex(s[i + 1]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            c[k] = float(hi * 16 + lo) / 255.0f;
-        }
-        return glm::vec4(c[0], c[1], c[2], c[3]);
-    }
-    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        glm::vec4 c(1.0f);
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return std::nullopt;
-            c[int(i)] = v[i].get<float>();
-        }
-        return c;
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-template <class T, class F>
-ComponentRegistry::FieldReader ColorField(F T::*member) {
-    return [member](Component& c, const nlohmann::json& v, std::string& error) {
-        auto col = ParseColor(v);
-        if (!col) {
-            error = "not a colour (want \"#RRGGBB\" or [r, g, b]): " + v.dump();
-            return false;
-        }
-        if constexpr (std::is_same_v<F, glm::vec3>)
-            static_cast<T&>(c).*member = glm::vec3(*col);
-        else
-            static_cast<T&>(c).*member = *col;
-        return true;
-    };
-}
-
-}  // namespace
-
 void RegisterRenderComponents() {
     // Sprites named in assets resolve to the rasterised atlas images.
     if (!Image::spriteLoader)
@@ -151,12 +103,12 @@ void RegisterRenderComponents() {
     auto& reg = ComponentRegistry::Get();
     reg.Register<Camera>()
         .Member("orthographic", &Camera::orthographic)
-        .Member("fieldOfView", &Camera::fieldOfView)
-        .Member("orthographicSize", &Camera::orthographicSize)
-        .Member("orthographicHalfWidth", &Camera::orthographicHalfWidth)
-        .Member("nearClipPlane", &Camera::nearClipPlane)
-        .Member("farClipPlane", &Camera::farClipPlane)
-        .Member("depth", &Camera::depth)
+        .Custom("fieldOfView", NumberField(&Camera::fieldOfView))
+        .Custom("orthographicSize", NumberField(&Camera::orthographicSize))
+        .Custom("orthographicHalfWidth", NumberField(&Camera::orthographicHalfWidth))
+        .Custom("nearClipPlane", NumberField(&Camera::nearClipPlane))
+        .Custom("farClipPlane", NumberField(&Camera::farClipPlane))
+        .Custom("depth", NumberField(&Camera::depth))
         .Member("cullingMask", &Camera::cullingMask)
         .Custom("clearFlags",
                 [](Component& c, const nlohmann::json& v, std::string& error) {
@@ -199,7 +151,7 @@ void RegisterRenderComponents() {
             return true;
         });
     reg.Register<Light>()
-        .Member("intensity", &Light::intensity)
+        .Custom("intensity", NumberField(&Light::intensity))
         .Custom("color", ColorField(&Light::color))
         .Custom("ambientSky", ColorField(&Light::ambientSky))
         .Custom("ambientGround", ColorField(&Light::ambientGround));

@@ -93,9 +93,6 @@ class Light : public Component {
     glm::vec3 ambientGround{0.32f, 0.30f, 0.28f};
 };
 
-// "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
-std::optional<glm::vec4> ParseColor(const nlohmann::json& value);
-
 // Adds the camera, mesh renderer and light types to the component registry.
 void RegisterRenderComponents();
 

@@ -69,9 +69,8 @@ glm::vec4 SpriteStore::BorderOf(std::string_view pack, std::string_view name) {
     auto it = slices_.find(pack);
     if (it == slices_.end()) {
         auto& table = slices_[std::string(pack)];
-        std::string text, error;
-        if (ReadContentText(std::string(pack) + "/slices", ".json", text, error)) {
-            auto j = nlohmann::json::parse(text, nullptr, false);
+        if (auto text = ReadContentText(std::string(pack) + "/slices", ".json")) {
+            auto j = nlohmann::json::parse(*text, nullptr, false);
             if (!j.is_object()) {
                 Log::Error("Sprite borders " + std::string(pack) +
                            "/slices.json are not a JSON object");

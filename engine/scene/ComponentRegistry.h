@@ -55,6 +55,10 @@ public:
             fields[key] = Field{std::move(read), std::move(write)};
             return *this;
         }
+        TypeInfo& Custom(const std::string& key, Field field) {
+            fields[key] = std::move(field);
+            return *this;
+        }
     };
 
     static ComponentRegistry& Get();

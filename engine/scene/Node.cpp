@@ -107,7 +107,10 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent == parent_ && (newParent || scene_)) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (!ENG_CHECK(!(newParent && newParent->IsChildOf(this)),
+                   "a node cannot move under itself or its own descendant; move the descendant "
+                   "out first"))
+        return;
     Scene* oldScene = scene();
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
@@ -124,7 +127,10 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     } else if (scene_) {
         self = scene_->TakeRoot(this);
     } else {
-        return;  // a detached tree is owned by whoever holds it; adopt it with AddChild
+        // A detached tree is owned by whoever holds its unique_ptr; it stays detached.
+        ENG_CHECK(!newParent,
+                  "a detached node has no owner to move it from; adopt it with AddChild");
+        return;
     }
     parent_ = nullptr;
     scene_ = nullptr;
@@ -389,6 +395,13 @@ std::vector<Pending>& Queue() {
     static std::vector<Pending> q;
     return q;
 }
+// Destroyed by a call of its own this frame (not just going down with its parent).
+bool Queued(const Object* o) {
+    return std::any_of(Queue().begin(), Queue().end(),
+                       [o](const Pending& p) { return p.node == o || p.component == o; });
+}
+constexpr const char* kDestroyedTwice =
+    "destroyed twice; destroy it once and drop the pointer (a Handle reads null from then on)";
 }  // namespace
 
 void Node::MarkSubtreeDead() {
@@ -404,13 +417,21 @@ void Node::RunDestroyCallbacks() {
 }
 
 void Destroy(Node* node) {
-    if (!node || !node->IsAlive()) return;
+    if (!node) return;
+    if (!node->IsAlive()) {
+        ENG_CHECK(!Queued(node), kDestroyedTwice);
+        return;
+    }
     node->MarkSubtreeDead();
     Queue().push_back({node, nullptr, node->StateFlag()});
 }
 
 void Destroy(Component* component) {
-    if (!component || !component->IsAlive()) return;
+    if (!component) return;
+    if (!component->IsAlive()) {
+        ENG_CHECK(!Queued(component), kDestroyedTwice);
+        return;
+    }
     component->MarkDestroying();
     Queue().push_back({nullptr, component, component->StateFlag()});
 }

@@ -161,10 +161,10 @@ void Repair(const std::string& path, const PrefStore::Options& opt) {
 
 }  // namespace
 
-std::unique_ptr<PrefStore> PrefStore::Open(const Options& opt, std::string* error) {
+Result<std::unique_ptr<PrefStore>> PrefStore::Open(const Options& opt) {
     std::unique_ptr<PrefStore> s(new PrefStore());
-    std::string local;
-    if (!error) error = &local;
+    std::string why;
+    std::string* error = &why;
     std::string target = opt.inMemory ? ":memory:" : opt.path;
     if (!opt.inMemory) {
         std::error_code ec;
@@ -175,15 +175,14 @@ std::unique_ptr<PrefStore> PrefStore::Open(const Options& opt, std::string* erro
     s->path_ = target;
     if (sqlite3_open_v2(target.c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr) != SQLITE_OK) {
-        *error = s->db_ ? sqlite3_errmsg(s->db_) : "cannot open " + target;
-        return nullptr;
+        return Status::Fail(s->db_ ? sqlite3_errmsg(s->db_) : "cannot open " + target);
     }
     sqlite3_busy_timeout(s->db_, 2000);
     const char* sync = opt.durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
     if ((!opt.inMemory && !Exec(s->db_, "PRAGMA journal_mode=WAL", error)) ||
         !Exec(s->db_, sync, error) || !Exec(s->db_, kSchema, error) || !s->Prepare(error) ||
         !s->LoadAll(error))
-        return nullptr;
+        return Status::Fail(why.empty() ? "cannot open " + target : why);
     return s;
 }
 

@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/core/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -34,9 +36,9 @@ public:
         int keepBackups = 5;
     };
 
-    // Null (with `error` filled) only when no store can be made at all, such
-    // as an unwritable folder. A corrupt file is repaired, not refused.
-    static std::unique_ptr<PrefStore> Open(const Options& options, std::string* error = nullptr);
+    // Fails (with the reason) only when no store can be made at all, such as
+    // an unwritable folder. A corrupt file is repaired, not refused.
+    static Result<std::unique_ptr<PrefStore>> Open(const Options& options);
     ~PrefStore();
 
     bool HasKey(std::string_view key) const;

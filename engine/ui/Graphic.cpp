@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiSystem.h"
@@ -137,32 +138,6 @@ Rect Image::drawRect() const {
 }
 
 // -------------------------------------------------------------------- Text
-
-bool ParseHexColor(std::string_view hex, glm::vec4& out) {
-    if (hex.empty() || hex[0] != '#') return false;
-    hex.remove_prefix(1);
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    float ch[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        int v = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            const char c = hex[i + k];
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
-                return false;
-            v = v * 16 + d;
-        }
-        ch[i / 2] = static_cast<float>(v) / 255.0f;
-    }
-    out = glm::vec4(ch[0], ch[1], ch[2], ch[3]);
-    return true;
-}
 
 std::vector<TextRun> ParseRichText(std::string_view text) {
     std::vector<TextRun> runs;

@@ -121,8 +121,6 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text);
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
-// "#RRGGBB" / "#RRGGBBAA" to a colour; false when malformed.
-bool ParseHexColor(std::string_view hex, glm::vec4& out);
 
 class Text : public Graphic, public ILayoutElement {
     ENG_COMPONENT(Text)

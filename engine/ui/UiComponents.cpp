@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -16,50 +17,6 @@ namespace eng {
 namespace {
 using json = nlohmann::json;
 using Reg = ComponentRegistry::TypeInfo;
-
-template <int N>
-bool ReadVec(const json& v, glm::vec<N, float>& out, std::string& error) {
-    if (!v.is_array() || v.size() != N) {
-        error = "expected an array of " + std::to_string(N) + " numbers";
-        return false;
-    }
-    for (int i = 0; i < N; ++i) {
-        if (!v[i].is_number()) {
-            error = "expected numbers";
-            return false;
-        }
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-template <int N>
-json WriteVec(const glm::vec<N, float>& v) {
-    json a = json::array();
-    for (int i = 0; i < N; ++i) a.push_back(v[i]);
-    return a;
-}
-
-bool ReadColor(const json& v, glm::vec4& out, std::string& error) {
-    if (v.is_string()) {
-        if (ParseHexColor(v.get<std::string>(), out)) return true;
-        error = "expected #RRGGBB or #RRGGBBAA";
-        return false;
-    }
-    if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        glm::vec4 c(1.0f);
-        for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) {
-                error = "expected colour channels in 0..1";
-                return false;
-            }
-            c[static_cast<int>(i)] = v[i].get<float>();
-        }
-        out = c;
-        return true;
-    }
-    error = "expected a colour";
-    return false;
-}
 
 // An enum stored by name (or by its number).
 template <class E, size_t N>
@@ -84,22 +41,12 @@ bool ReadEnum(const json& v, const std::array<const char*, N>& names, E& out, st
 
 template <class T, int N>
 void Vec(Reg& r, const std::string& key, glm::vec<N, float> T::*m) {
-    r.Custom(
-        key,
-        [m](Component& c, const json& v, std::string& e) {
-            return ReadVec<N>(v, static_cast<T&>(c).*m, e);
-        },
-        [m](const Component& c) { return WriteVec<N>(static_cast<const T&>(c).*m); });
+    r.Custom(key, VectorField(m));
 }
 
 template <class T>
 void Color(Reg& r, const std::string& key, glm::vec4 T::*m) {
-    r.Custom(
-        key,
-        [m](Component& c, const json& v, std::string& e) {
-            return ReadColor(v, static_cast<T&>(c).*m, e);
-        },
-        [m](const Component& c) { return WriteVec<4>(static_cast<const T&>(c).*m); });
+    r.Custom(key, ColorField(m));
 }
 
 template <class T, class E, size_t N>
@@ -122,11 +69,11 @@ void Vec2Prop(Reg& r, const std::string& key, glm::vec2 (T::*get)() const,
         key,
         [set](Component& c, const json& v, std::string& e) {
             glm::vec2 p;
-            if (!ReadVec<2>(v, p, e)) return false;
+            if (!ReadVector<2>(v, p, e)) return false;
             (static_cast<T&>(c).*set)(p);
             return true;
         },
-        [get](const Component& c) { return WriteVec<2>((static_cast<const T&>(c).*get)()); });
+        [get](const Component& c) { return WriteVector<2>((static_cast<const T&>(c).*get)()); });
 }
 
 constexpr std::array<const char*, 9> kAnchors = {"UpperLeft",  "UpperCenter",  "UpperRight",
@@ -139,13 +86,13 @@ void Padding(Reg& r) {
         "padding",
         [](Component& c, const json& v, std::string& e) {
             glm::vec4 p;  // left, right, top, bottom
-            if (!ReadVec<4>(v, p, e)) return false;
+            if (!ReadVector<4>(v, p, e)) return false;
             static_cast<LayoutGroup&>(c).padding = RectOffset{p.x, p.y, p.z, p.w};
             return true;
         },
         [](const Component& c) {
             const RectOffset& p = static_cast<const LayoutGroup&>(c).padding;
-            return WriteVec<4>(glm::vec4(p.left, p.right, p.top, p.bottom));
+            return WriteVector<4>(glm::vec4(p.left, p.right, p.top, p.bottom));
         });
     r.Custom(
         "childAlignment",
@@ -171,7 +118,7 @@ void GraphicFields(Reg& r) {
             static_cast<Graphic&>(c).SetColor(col);
             return true;
         },
-        [](const Component& c) { return WriteVec<4>(static_cast<const Graphic&>(c).color()); });
+        [](const Component& c) { return WriteVector<4>(static_cast<const Graphic&>(c).color()); });
     r.template Member<Graphic>("raycastTarget", &Graphic::raycastTarget);
 }
 }  // namespace
@@ -211,25 +158,23 @@ void RegisterUiComponents() {
         r.Member<Canvas>("overrideSorting", &Canvas::overrideSorting)
             .Member<Canvas>("sortingOrder", &Canvas::sortingOrder)
             .Member<Canvas>("sortingLayer", &Canvas::sortingLayer)
-            .Member<Canvas>("planeDistance", &Canvas::planeDistance);
+            .Custom("planeDistance", NumberField(&Canvas::planeDistance));
     }
     {
         auto& r = reg.Register<CanvasScaler>();
         Enum<CanvasScaler>(r, "uiScaleMode", &CanvasScaler::uiScaleMode,
                            std::array<const char*, 2>{"ConstantPixelSize", "ScaleWithScreenSize"});
         Vec<CanvasScaler, 2>(r, "referenceResolution", &CanvasScaler::referenceResolution);
-        r.Member<CanvasScaler>("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
-            .Member<CanvasScaler>("scaleFactor", &CanvasScaler::scaleFactor);
+        r.Custom("matchWidthOrHeight", NumberField(&CanvasScaler::matchWidthOrHeight))
+            .Custom("scaleFactor", NumberField(&CanvasScaler::scaleFactor));
     }
     reg.Register<CanvasGroup>()
         .Custom(
             "alpha",
             [](Component& c, const json& v, std::string& e) {
-                if (!v.is_number()) {
-                    e = "expected a number in 0..1";
-                    return false;
-                }
-                static_cast<CanvasGroup&>(c).SetAlpha(v.get<float>());
+                float a;
+                if (!ReadNumber(v, a, e)) return false;
+                static_cast<CanvasGroup&>(c).SetAlpha(a);
                 return true;
             },
             [](const Component& c) { return json(static_cast<const CanvasGroup&>(c).alpha()); })
@@ -271,11 +216,9 @@ void RegisterUiComponents() {
         r.Custom(
             "fillAmount",
             [](Component& c, const json& v, std::string& e) {
-                if (!v.is_number()) {
-                    e = "expected a number in 0..1";
-                    return false;
-                }
-                static_cast<Image&>(c).SetFillAmount(v.get<float>());
+                float f;
+                if (!ReadNumber(v, f, e)) return false;
+                static_cast<Image&>(c).SetFillAmount(f);
                 return true;
             },
             [](const Component& c) { return json(static_cast<const Image&>(c).fillAmount()); });
@@ -311,7 +254,7 @@ void RegisterUiComponents() {
             [](const Component& c) { return json(static_cast<const Text&>(c).richText); });
         r.Member<Text>("font", &Text::font)
             .Member<Text>("fontSize", &Text::fontSize)
-            .Member<Text>("lineSpacing", &Text::lineSpacing);
+            .Custom("lineSpacing", NumberField(&Text::lineSpacing));
         Enum<Text>(r, "fontStyle", &Text::fontStyle,
                    std::array<const char*, 4>{"Normal", "Bold", "Italic", "BoldAndItalic"});
         Enum<Text>(r, "alignment", &Text::alignment, kAnchors);
@@ -335,7 +278,7 @@ void RegisterUiComponents() {
                     return ReadColor(v, static_cast<Button&>(c).colors.*m, e);
                 },
                 [m](const Component& c) {
-                    return WriteVec<4>(static_cast<const Button&>(c).colors.*m);
+                    return WriteVector<4>(static_cast<const Button&>(c).colors.*m);
                 });
         };
         color("normalColor", &ColorBlock::normalColor);
@@ -343,12 +286,7 @@ void RegisterUiComponents() {
         color("pressedColor", &ColorBlock::pressedColor);
         color("disabledColor", &ColorBlock::disabledColor);
         r.Custom("fadeDuration", [](Component& c, const json& v, std::string& e) {
-            if (!v.is_number()) {
-                e = "expected seconds";
-                return false;
-            }
-            static_cast<Button&>(c).colors.fadeDuration = v.get<float>();
-            return true;
+            return ReadNumber(v, static_cast<Button&>(c).colors.fadeDuration, e);
         });
     }
     {
@@ -398,28 +336,28 @@ void RegisterUiComponents() {
             .Member<ScrollRect>("viewport", &ScrollRect::viewportPath)
             .Member<ScrollRect>("horizontal", &ScrollRect::horizontal)
             .Member<ScrollRect>("vertical", &ScrollRect::vertical)
-            .Member<ScrollRect>("elasticity", &ScrollRect::elasticity)
+            .Custom("elasticity", NumberField(&ScrollRect::elasticity))
             .Member<ScrollRect>("inertia", &ScrollRect::inertia)
-            .Member<ScrollRect>("decelerationRate", &ScrollRect::decelerationRate)
-            .Member<ScrollRect>("scrollSensitivity", &ScrollRect::scrollSensitivity);
+            .Custom("decelerationRate", NumberField(&ScrollRect::decelerationRate))
+            .Custom("scrollSensitivity", NumberField(&ScrollRect::scrollSensitivity));
         Enum<ScrollRect>(r, "movementType", &ScrollRect::movementType,
                          std::array<const char*, 3>{"Unrestricted", "Elastic", "Clamped"});
     }
     {
         auto& r = reg.Register<LayoutElement>();
         r.Member<LayoutElement>("ignoreLayout", &LayoutElement::ignoreLayout)
-            .Member<LayoutElement>("minWidth", &LayoutElement::minW)
-            .Member<LayoutElement>("minHeight", &LayoutElement::minH)
-            .Member<LayoutElement>("preferredWidth", &LayoutElement::preferredW)
-            .Member<LayoutElement>("preferredHeight", &LayoutElement::preferredH)
-            .Member<LayoutElement>("flexibleWidth", &LayoutElement::flexibleW)
-            .Member<LayoutElement>("flexibleHeight", &LayoutElement::flexibleH)
+            .Custom("minWidth", NumberField(&LayoutElement::minW))
+            .Custom("minHeight", NumberField(&LayoutElement::minH))
+            .Custom("preferredWidth", NumberField(&LayoutElement::preferredW))
+            .Custom("preferredHeight", NumberField(&LayoutElement::preferredH))
+            .Custom("flexibleWidth", NumberField(&LayoutElement::flexibleW))
+            .Custom("flexibleHeight", NumberField(&LayoutElement::flexibleH))
             .Member<LayoutElement>("layoutPriority", &LayoutElement::priority);
     }
     auto hv = [](Reg& r) {
         using T = HorizontalOrVerticalLayoutGroup;
         Padding(r);
-        r.Member<T>("spacing", &T::spacing)
+        r.Custom("spacing", NumberField<T>(&T::spacing))
             .Member<T>("childForceExpandWidth", &T::childForceExpandWidth)
             .Member<T>("childForceExpandHeight", &T::childForceExpandHeight)
             .Member<T>("childControlWidth", &T::childControlWidth)
@@ -451,7 +389,7 @@ void RegisterUiComponents() {
         "ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
     reg.Register<PhysicsRaycaster>()
         .Member<PhysicsRaycaster>("eventMask", &PhysicsRaycaster::eventMask)
-        .Member<PhysicsRaycaster>("maxDistance", &PhysicsRaycaster::maxDistance);
+        .Custom("maxDistance", NumberField(&PhysicsRaycaster::maxDistance));
 }
 
 }  // namespace eng

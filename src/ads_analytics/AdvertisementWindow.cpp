@@ -2,16 +2,9 @@
 
 #include "ads_analytics/AdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
+#include "core/Util.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "window_framework/WindowControls.h"
-
-namespace {
-template <class T>
-T* Child(eng::Node* root, std::string_view path) {
-    eng::Node* n = root ? root->Find(path) : nullptr;
-    return n ? n->GetComponent<T>() : nullptr;
-}
-}  // namespace
 
 void AdvertisementWindow::Attach(TestAdNetwork& network) {
     network.onShown = [] { WindowMgr::Instance().OpenWindow<AdvertisementWindow>(); };
@@ -23,9 +16,9 @@ TestAdNetwork* AdvertisementWindow::Network() {
 }
 
 void AdvertisementWindow::InitCtrl() {
-    txtKind = Child<eng::Text>(node(), "Root/txtKind");
-    txtCountdown = Child<eng::Text>(node(), "Root/txtCountdown");
-    btnClose = Child<eng::Button>(node(), "Root/btnClose");
+    txtKind = Util::GetChildControl<eng::Text>(node(), "Root/txtKind");
+    txtCountdown = Util::GetChildControl<eng::Text>(node(), "Root/txtCountdown");
+    btnClose = Util::GetChildControl<eng::Button>(node(), "Root/btnClose");
 }
 
 void AdvertisementWindow::InitMsg() {

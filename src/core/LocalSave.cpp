@@ -8,7 +8,8 @@ eng::PrefStore& LocalSave::Store() {
     if (auto* s = engine.Find<eng::PrefStore>()) return *s;
     eng::PrefStore::Options o;
     o.inMemory = true;
-    std::shared_ptr<eng::PrefStore> s = eng::PrefStore::Open(o);
+    // An in-memory store has no folder to be refused by.
+    std::shared_ptr<eng::PrefStore> s = *eng::PrefStore::Open(o);
     return engine.Adopt(s);
 }
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Format.h"
 #include "core/Serialization.h"
 #include "engine/log/Log.h"
 
@@ -66,9 +67,18 @@ public:
     static eng::PrefStore& Store();
 
 private:
+    // The plain text of the value, as the store's other texts write it: a
+    // number in its shortest form that reads back the same (1.5 is "1.5").
     template <class O>
     static std::string KeyOf(const O& obj) {
-        if constexpr (std::is_arithmetic_v<O>)
+        if constexpr (std::is_same_v<O, bool>)
+            return obj ? "True" : "False";
+        else if constexpr (std::is_same_v<O, char>)
+            return std::string(1, obj);
+        else if constexpr (std::is_floating_point_v<O>)
+            return Format::Text(
+                static_cast<std::conditional_t<std::is_same_v<O, float>, float, double>>(obj));
+        else if constexpr (std::is_integral_v<O>)
             return std::to_string(obj);
         else
             return obj.ToString();

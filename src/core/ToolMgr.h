@@ -55,7 +55,7 @@ class ToolMgr : public Singleton<ToolMgr> {
     // ---- random picks, delays, searches and geometry (stateless)
 
     static inline const glm::vec2 windowScale{750.0f, 1334.0f};
-    // UI height in design units for the current screen: 750 / width * height.
+    // UI height in design units for the screen as it is now: 750 / width * height.
     static float curWindowScaleY();
 
     static int Range(int min, int max);  // [min, max)

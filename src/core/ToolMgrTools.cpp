@@ -13,10 +13,8 @@
 #include "engine/ui/RectTransform.h"
 
 float ToolMgr::curWindowScaleY() {
-    // Computed once, on first use, like the screen it describes.
-    static const float value =
-        750.0f / float(eng::Screen::width) * float(eng::Screen::height);
-    return value;
+    // Read from the live screen every time: a resized window changes it.
+    return 750.0f / float(eng::Screen::width) * float(eng::Screen::height);
 }
 
 int ToolMgr::Range(int min, int max) { return Random::Range(min, max); }

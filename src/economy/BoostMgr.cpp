@@ -5,7 +5,6 @@
 #include "core/Format.h"
 #include "core/Send.h"
 #include "data/RefBoost.h"
-#include "engine/time/Time.h"
 
 void BoostMgr::Init() {
     InitList();
@@ -37,15 +36,9 @@ void BoostMgr::Update() {
 }
 
 void BoostMgr::UpdateFlyTime() {
-    const float scale = eng::Time::timeScale();
-    if (isShowFly_ || scale == 0.0f) return;
-    // Real seconds: the speed boost must not bring flying rewards sooner.
-    curShowFlyTime += eng::Time::deltaTime() / scale;
-    if (curShowFlyTime >= MAX_SHOW_FLY_TIME) {
-        curShowFlyTime = 0.0f;
-        isShowFly_ = true;
-        Send::SendMsg(SendType::ShowFlyReward);
-    }
+    if (isShowFly_ || curShowFlyTime.Tick() == 0) return;
+    isShowFly_ = true;
+    Send::SendMsg(SendType::ShowFlyReward);
 }
 
 void BoostMgr::OnHideFlyReward(ObjArray&) {

@@ -3,6 +3,7 @@
 // screen) and keeps the boost model: the item backpack, one wall-clock timer
 // per boost type and the total multiplier of the running ones.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "economy/BoostInfo.h"
 #include "economy/BoostTimer.h"
 #include "economy/BoostType.h"
+#include "engine/time/PeriodicTimer.h"
 
 class BoostMgr : public Singleton<BoostMgr> {
   public:
@@ -52,7 +54,9 @@ class BoostMgr : public Singleton<BoostMgr> {
 
     std::vector<BoostInfo> infoList;
     std::vector<BoostTimer> timerList;
-    float curShowFlyTime = 0.0f;
+    // Real seconds: the speed boost must not bring flying rewards sooner.
+    eng::PeriodicTimer curShowFlyTime{std::chrono::duration<float>(MAX_SHOW_FLY_TIME),
+                                      eng::TimeBase::Real, eng::Overrun::Drop};
 
   private:
     bool isShowFly_ = false;

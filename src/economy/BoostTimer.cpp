@@ -8,7 +8,6 @@
 #include "data/RefBoost.h"
 #include "economy/BoostMgr.h"
 #include "engine/log/Log.h"
-#include "engine/time/Time.h"
 
 namespace {
 std::int64_t Now() {
@@ -45,14 +44,7 @@ BoostTimer::BoostTimer(BoostType t)
 }
 
 void BoostTimer::Update() {
-    if (!inUse) return;
-    const float scale = eng::Time::timeScale();
-    if (scale == 0.0f) return;
-    curTime += eng::Time::deltaTime() / scale;
-    if (curTime >= refreshTime) {
-        curTime = 0.0f;
-        CountTime();
-    }
+    if (inUse && refreshTimer.Tick() > 0) CountTime();
 }
 
 void BoostTimer::AddTime(std::int64_t addTime) {

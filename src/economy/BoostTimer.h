@@ -2,11 +2,13 @@
 // One real-time timer per boost type. The end time is a Unix time in the
 // store, so a boost keeps running, and ends, while the game is closed.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "economy/BoostType.h"
+#include "engine/time/PeriodicTimer.h"
 
 class BoostTimer {
   public:
@@ -34,8 +36,9 @@ class BoostTimer {
     std::string iconStr;
     std::int64_t OffestTime = 0;
     float multiple = 1.0f;
-    float curTime = 0.0f;
-    float refreshTime = 1.0f;
+    // Recounts once per real second while in use.
+    eng::PeriodicTimer refreshTimer{std::chrono::seconds(1), eng::TimeBase::Real,
+                                    eng::Overrun::Drop};
     bool inUse = false;
 
   private:

@@ -1,11 +1,11 @@
 #include "game_windows/GuideWindow.h"
 
+#include "core/Util.h"
 #include "game_windows/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 
 void GuideWindow::InitCtrl() {
-    eng::Node* finger = node()->Find("Finger");
-    guideRT = finger ? finger->GetComponent<eng::RectTransform>() : nullptr;
+    guideRT = Util::GetChildControl<eng::RectTransform>(node(), "Finger");
 }
 
 void GuideWindow::OnClose() {

@@ -5,6 +5,7 @@
 #include "ads_analytics/MyAdManager.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "core/Util.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
 #include "economy/OfflineMgr.h"
@@ -12,14 +13,6 @@
 #include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldMgr.h"
-
-namespace {
-template <class T>
-T* Child(eng::Node* root, std::string_view path) {
-    eng::Node* n = root ? root->Find(path) : nullptr;
-    return n ? n->GetComponent<T>() : nullptr;
-}
-}  // namespace
 
 void RegisterOfflineWindow() {
     eng::ComponentRegistry::Get().Register<OfflineWindow>();
@@ -37,9 +30,9 @@ void OfflineWindow::Offer(std::int64_t offlineTime) {
 }
 
 void OfflineWindow::InitCtrl() {
-    btnClose = Child<eng::Button>(node(), "Root/BG/btnClose");
-    txtCount = Child<eng::Text>(node(), "Root/BG/missionsBg/txtCash");
-    btnAD = Child<eng::Button>(node(), "Root/BG/btnAD");
+    btnClose = Util::GetChildControl<eng::Button>(node(), "Root/BG/btnClose");
+    txtCount = Util::GetChildControl<eng::Text>(node(), "Root/BG/missionsBg/txtCash");
+    btnAD = Util::GetChildControl<eng::Button>(node(), "Root/BG/btnAD");
 }
 
 void OfflineWindow::InitMsg() {

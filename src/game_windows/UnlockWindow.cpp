@@ -2,6 +2,7 @@
 
 #include "core/Send.h"
 #include "core/ToolMgr.h"
+#include "core/Util.h"
 #include "data/RefEnums.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -9,21 +10,13 @@
 #include "window_framework/WindowControls.h"
 #include "world/BaseSceneInfo.h"
 
-namespace {
-template <class T>
-T* Child(eng::Node* root, std::string_view path) {
-    eng::Node* n = root ? root->Find(path) : nullptr;
-    return n ? n->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void UnlockWindow::InitCtrl() {
-    imgIcon = Child<eng::Image>(node(), "Root/Image/Image");
-    imgButton = Child<eng::Image>(node(), "Root/Image/BG");
-    shadowButton = Child<eng::Shadow>(node(), "Root/Image/BG");
-    btnUnlock = Child<eng::Button>(node(), "Root/Image/BG");
-    txtCost = Child<eng::Text>(node(), "Root/Image/BG/txtCost");
-    txtDesc = Child<eng::Text>(node(), "Root/Image/Text");
+    imgIcon = Util::GetChildControl<eng::Image>(node(), "Root/Image/Image");
+    imgButton = Util::GetChildControl<eng::Image>(node(), "Root/Image/BG");
+    shadowButton = Util::GetChildControl<eng::Shadow>(node(), "Root/Image/BG");
+    btnUnlock = Util::GetChildControl<eng::Button>(node(), "Root/Image/BG");
+    txtCost = Util::GetChildControl<eng::Text>(node(), "Root/Image/BG/txtCost");
+    txtDesc = Util::GetChildControl<eng::Text>(node(), "Root/Image/Text");
 }
 
 void UnlockWindow::OpenWindow(BaseSceneInfo* baseSceneInfo) {

@@ -2,7 +2,6 @@
 
 #include "core/CoDelegator.h"
 #include "core/Util.h"
-#include "engine/time/Time.h"
 
 namespace {
 // Back to the default state of every layer, as after a fresh start.
@@ -35,7 +34,7 @@ void KestovMsgTipWindow::InitCtrl() {
 }
 
 void KestovMsgTipWindow::OnPreOpen() {
-    curTime = 0.0f;
+    closeTimer.Reset();
 }
 
 void KestovMsgTipWindow::OnOpen() {
@@ -61,10 +60,7 @@ bool KestovMsgTipWindow::closePending() const {
 }
 
 void KestovMsgTipWindow::Update() {
-    if (closePending()) return;
-    curTime += eng::Time::deltaTime();
-    if (curTime < closeTime) return;
-    curTime = 0.0f;
+    if (closePending() || closeTimer.Tick() == 0) return;
     if (eng::Animator* a = m_anim.Get()) a->SetTrigger("Close");
     coDelay = CoDelegator::Coroutine(DelayClose());
 }
@@ -78,5 +74,5 @@ eng::Routine KestovMsgTipWindow::DelayClose() {
 }
 
 void KestovMsgTipWindow::OnCloseClick() {
-    if (!closePending()) curTime = closeTime;
+    if (!closePending()) closeTimer.Complete();
 }

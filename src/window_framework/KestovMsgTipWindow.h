@@ -3,10 +3,12 @@
 // animation plays for 0.5 s and the window closes. Its close button skips
 // the wait.
 
+#include <chrono>
 #include <string>
 
 #include "core/BroadcastCallBack.h"
 #include "engine/anim/Animator.h"
+#include "engine/time/PeriodicTimer.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widgets.h"
@@ -21,8 +23,9 @@ class KestovMsgTipWindow : public BaseWindowWrapper<KestovMsgTipWindow> {
     eng::Handle<eng::Text> txtTitle;
     eng::Handle<eng::Animator> m_anim;
     eng::Handle<eng::Button> btnClose;
-    float curTime = 0.0f;
-    float closeTime = 1.5f;
+    // Game time: a sped-up game shows its notices for less long.
+    eng::PeriodicTimer closeTimer{std::chrono::milliseconds(1500), eng::TimeBase::Game,
+                                  eng::Overrun::Drop};
     eng::RoutineHandle coDelay;
 
     // The key's text formatted with `objs`, then open (an open notice keeps counting).

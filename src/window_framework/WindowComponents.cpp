@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/assets/AssetValues.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "window_framework/KestovGraphicRaycaster.h"
 #include "window_framework/KestovMsgTipWindow.h"
@@ -40,18 +41,6 @@ eng::ComponentRegistry::FieldWriter EnumWriter(E WindowInfo::*m,
     };
 }
 
-eng::ComponentRegistry::FieldReader Vec3Reader(glm::vec3 WindowInfo::*m) {
-    return [m](eng::Component& c, const json& v, std::string& error) {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() ||
-            !v[2].is_number()) {
-            error = "expected [x, y, z]";
-            return false;
-        }
-        static_cast<WindowInfo&>(c).*m =
-            glm::vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-        return true;
-    };
-}
 }  // namespace
 
 void RegisterWindowComponents() {
@@ -66,11 +55,11 @@ void RegisterWindowComponents() {
                 EnumWriter(&WindowInfo::openAnimType, kAnims))
         .Custom("closeAnimType", EnumReader(&WindowInfo::closeAnimType, kAnims),
                 EnumWriter(&WindowInfo::closeAnimType, kAnims))
-        .Member<WindowInfo>("animTime", &WindowInfo::animTime)
+        .Custom("animTime", eng::NumberField(&WindowInfo::animTime))
         .Member<WindowInfo>("closeOnEmpty", &WindowInfo::closeOnEmpty)
         .Member<WindowInfo>("mask", &WindowInfo::mask)
-        .Custom("defaultPos", Vec3Reader(&WindowInfo::defaultPos))
-        .Custom("openPos", Vec3Reader(&WindowInfo::openPos))
+        .Custom("defaultPos", eng::VectorField(&WindowInfo::defaultPos))
+        .Custom("openPos", eng::VectorField(&WindowInfo::openPos))
         .Member<WindowInfo>("group", &WindowInfo::group);
     reg.Register<UIRootTwoD>();
     reg.Register<KestovGraphicRaycaster>().Member<eng::GraphicRaycaster>(

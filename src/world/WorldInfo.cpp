@@ -3,7 +3,6 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/time/Time.h"
 #include "world/BattleSceneInfo.h"
 #include "world/ExerciseSceneInfo.h"
 #include "world/HomeSceneInfo.h"
@@ -56,15 +55,9 @@ void WorldInfo::InitPersecondIncome() {
 }
 
 void WorldInfo::m_Update() {
-    // Summed in double: float sums of 1/60 s frames fall just short of a
-    // second after 60 frames and would pay one frame late every second.
-    incomeTimer += eng::Time::deltaTime();
-    if (incomeTimer >= incomeTime) {
-        const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
-        CurrencyMgr::Instance().AddCoin(f * PerSecondIncome);
-        // What ran past the second is dropped.
-        incomeTimer = 0.0;
-    }
+    if (incomeTimer.Tick() == 0) return;
+    const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
+    CurrencyMgr::Instance().AddCoin(f * PerSecondIncome);
 }
 
 void WorldInfo::AddPersecondIncomeIncome(double addValue) {

@@ -2,12 +2,14 @@
 // One world's state: income per second, the scene in view, the selected
 // upgrade tab, the character's body and equipment, its tasks and scenes.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "data/RefWorld.h"
+#include "engine/time/PeriodicTimer.h"
 #include "world/BaseSceneInfo.h"
 #include "world/TaskMgr.h"
 #include "world/UpgradeType.h"
@@ -62,8 +64,11 @@ class WorldInfo {
     const std::string& GetSaveBaseKey() const { return baseKey_; }
     std::string GetSaveKey(std::string_view key) const { return baseKey_ + std::string(key); }
 
-    double incomeTimer = 0.0;
-    float incomeTime = 1.0f;
+    // One payment per completed game second. Summed in double: float sums of
+    // 1/60 s frames fall just short of a second after 60 frames and would pay
+    // one frame late every second. What runs past the second is dropped.
+    eng::PrecisePeriodicTimer incomeTimer{std::chrono::seconds(1), eng::TimeBase::Game,
+                                          eng::Overrun::Drop};
 
   private:
     std::string baseKey_;

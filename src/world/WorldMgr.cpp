@@ -72,35 +72,24 @@ void WorldMgr::m_Update() {
     UpdateClickBoost();
 }
 
-// The reward timers run on real time: the frame's unscaled delta, which is
-// the scaled delta divided by the time scale, also in the frame the scale
-// changes. A paused game (scale 0) holds them.
+// The reward timers run on real time, held while the game is paused.
 void WorldMgr::UpdateBoost() {
     if (!boostOpen_ || eng::Time::timeScale() == 0) return;
-    boostTime += eng::Time::unscaledDeltaTime();
-    if (boostTime >= MAX_BOOST_TIME) Send::SendMsg(SendType::OpenBoost, ObjArray{false});
+    if (boostTime.Tick() > 0) Send::SendMsg(SendType::OpenBoost, ObjArray{false});
     // Whatever else changed the time scale meanwhile is overridden once per
     // game second while the boost runs.
-    checkSpeedTime += eng::Time::deltaTime();
-    if (checkSpeedTime >= 1.0f) {
-        checkSpeedTime = 0.0f;
-        RefreshSpeedMul();
-    }
+    if (checkSpeedTime.Tick() > 0) RefreshSpeedMul();
 }
 
 void WorldMgr::UpdateDoubleIncome() {
     if (!doubleIncomeOpen_ || eng::Time::timeScale() == 0) return;
-    doubleIncomeTime += eng::Time::unscaledDeltaTime();
-    if (doubleIncomeTime >= MAX_INCOME_TIME)
-        Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{false});
+    if (doubleIncomeTime.Tick() > 0) Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{false});
 }
 
 void WorldMgr::UpdateClickBoost() {
     if (!clickSpeedUpOpen_) return;
-    clickSpeedUpTime += eng::Time::deltaTime();
-    if (clickSpeedUpTime >= MAX_CLICK_SPEED_UP_TIME) {
+    if (clickSpeedUpTime.Tick() > 0) {
         clickSpeedUpOpen_ = false;
-        clickSpeedUpTime = 0.0f;
         clickMul = 1.0f;
         SetSpeedUpMul(boostMul);
         Send::SendMsg(SendType::ClickSpeedUpOpen, ObjArray{false});
@@ -146,14 +135,14 @@ void WorldMgr::OnOpenClickSpeedUp(ObjArray&) {}
 
 void WorldMgr::OnOpenBoost(ObjArray& objs) {
     const bool open = Arg<bool>(objs, 0);
-    boostTime = 0.0f;
+    boostTime.Reset();
     boostOpen_ = open;
     boostMul = open ? 2.0f : 1.0f;
     SetSpeedUpMul(boostMul * clickMul);
 }
 
 void WorldMgr::OnOpenDoubleIncome(ObjArray& objs) {
-    doubleIncomeTime = 0.0f;
+    doubleIncomeTime.Reset();
     doubleIncomeOpen_ = Arg<bool>(objs, 0);
 }
 

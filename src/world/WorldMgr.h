@@ -3,11 +3,13 @@
 // two timed ad rewards (double income and the speed boost, on real time)
 // and the world operations the upgrade window asks for over the bus.
 
+#include <chrono>
 #include <memory>
 #include <string_view>
 
 #include "core/Send.h"
 #include "core/Singleton.h"
+#include "engine/time/PeriodicTimer.h"
 #include "world/SceneViewPort.h"
 #include "world/WorldInfo.h"
 
@@ -37,8 +39,8 @@ class WorldMgr : public Singleton<WorldMgr> {
     double PerSecondIncome() const { return worldInfo ? worldInfo->PerSecondIncome : 0.0; }
     int GetRinne() const { return logWorldIndex; }
     double FlyGold() const { return PerSecondIncome() * 300; }
-    float GetDoubleIncomeTime() const { return MAX_INCOME_TIME - doubleIncomeTime; }
-    float GetBoostTime() const { return MAX_BOOST_TIME - boostTime; }
+    float GetDoubleIncomeTime() const { return doubleIncomeTime.remaining().count(); }
+    float GetBoostTime() const { return boostTime.remaining().count(); }
 
     int LogWorldIndex() const { return logWorldIndex; }
     void SetLogWorldIndex(int index);
@@ -77,15 +79,20 @@ class WorldMgr : public Singleton<WorldMgr> {
     std::unique_ptr<WorldInfo> worldInfo;
     int logWorldIndex = 0;
     float speedUpMul = 1.0f;
+    using Seconds = std::chrono::duration<float>;
     bool clickSpeedUpOpen_ = false;
-    float clickSpeedUpTime = 0.0f;
+    eng::PeriodicTimer clickSpeedUpTime{Seconds(MAX_CLICK_SPEED_UP_TIME), eng::TimeBase::Game,
+                                        eng::Overrun::Drop};
     float clickMul = 1.0f;
     float boostMul = 1.0f;
     bool boostOpen_ = false;
     bool doubleIncomeOpen_ = false;
-    float boostTime = 0.0f;
-    float doubleIncomeTime = 0.0f;
-    float checkSpeedTime = 0.0f;
+    // The rewards last real seconds: the speed boost must not shorten itself.
+    eng::PeriodicTimer boostTime{Seconds(MAX_BOOST_TIME), eng::TimeBase::Real, eng::Overrun::Drop};
+    eng::PeriodicTimer doubleIncomeTime{Seconds(MAX_INCOME_TIME), eng::TimeBase::Real,
+                                        eng::Overrun::Drop};
+    eng::PeriodicTimer checkSpeedTime{std::chrono::seconds(1), eng::TimeBase::Game,
+                                      eng::Overrun::Drop};
     WorldViewFactory viewFactory_;
     ISceneUnlockPrompt* unlockPrompt_ = nullptr;
     MsgConnections msgs_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
+#include <functional>
 #include <locale>
 
 #include "core/CoDelegator.h"
@@ -110,6 +112,46 @@ TEST_F(Spine, LocalSaveEncodings) {
 
     LocalSave::SetInt(112, 5);  // keyed by the object's text
     EXPECT_EQ(LocalSave::GetInt("112", 0), 5);
+}
+
+struct Named {
+    std::string ToString() const { return "Task_7"; }
+};
+
+TEST_F(Spine, AnObjectKeyIsItsPlainText) {
+    MakeEngine();
+    struct Case {
+        const char* key;
+        std::function<void(int)> set;
+        std::function<int()> get;
+    };
+    auto of = [](auto obj, const char* key) {
+        return Case{key, [obj](int v) { LocalSave::SetInt(obj, v); },
+                    [obj] { return LocalSave::GetInt(obj, -1); }};
+    };
+    // Numbers take the shortest text that reads back the same, not printf's six decimals.
+    const Case cases[] = {
+        of(1.5, "1.5"),
+        of(1.5f, "1.5"),
+        of(0.1, "0.1"),
+        of(0.1f, "0.1"),
+        of(-2.0, "-2"),
+        of(1e15, "1E+15"),
+        of(112, "112"),
+        of(-7, "-7"),
+        of(3'000'000'000LL, "3000000000"),
+        of(std::uint8_t{200}, "200"),
+        of(true, "True"),
+        of('x', "x"),
+        of(Named{}, "Task_7"),
+    };
+    int value = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.set(++value);
+        EXPECT_EQ(LocalSave::GetInt(c.key, -1), value);
+        EXPECT_EQ(c.get(), value);
+    }
 }
 
 TEST(SerializationTest, DictionaryPairsUpToTheShorterArray) {

@@ -144,4 +144,34 @@ TEST_F(ToolTime, FillTimerAndScreenToDesignCoordinates) {
     EXPECT_NEAR(back.y, p.y, 1e-2f);
 }
 
+// The window is resizable: the conversions follow the screen as it is now,
+// not as it was when they were first used.
+TEST(ToolScreen, ConversionsFollowAResizedWindow) {
+    struct Restore {
+        int w = eng::Screen::width, h = eng::Screen::height;
+        ~Restore() {
+            eng::Screen::width = w;
+            eng::Screen::height = h;
+        }
+    } restore;
+    struct Size {
+        int w, h;
+        float uiHeight;  // 750 / w * h
+    };
+    const Size sizes[] = {{450, 800, 1333.3334f}, {900, 1200, 1000.0f}, {600, 1334, 1667.5f}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        // What the window does when it is resized.
+        eng::Screen::width = s.w;
+        eng::Screen::height = s.h;
+        EXPECT_FLOAT_EQ(ToolMgr::curWindowScaleY(), s.uiHeight);
+        const glm::vec2 topRight = ToolMgr::ScreenToUI({float(s.w), 0.0f});
+        EXPECT_NEAR(topRight.x, 375.0f, 1e-3f);
+        EXPECT_NEAR(topRight.y, s.uiHeight / 2, 1e-2f);
+        const glm::vec2 px = TransformHelper::CanvasToScreen({-375.0f, -s.uiHeight / 2});
+        EXPECT_NEAR(px.x, 0.0f, 1e-2f);
+        EXPECT_NEAR(px.y, float(s.h), 1e-2f);
+    }
+}
+
 }  // namespace

@@ -32,9 +32,9 @@ void GameFixture::MakeEngine() {
     o.path = storePath();
     o.durable = false;  // durability has its own tests
     o.takeBackup = false;
-    std::string error;
-    store_ = eng::PrefStore::Open(o, &error);
-    ASSERT_TRUE(store_) << error;
+    auto opened = eng::PrefStore::Open(o);
+    ASSERT_TRUE(opened) << opened.error();
+    store_ = std::move(*opened);
     engine_->Adopt(store_);
     // Tests may change the options (e.g. the ad mode) before Boot.
     engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/assets/Prefab.h"
+#include "engine/log/Log.h"
 #include "support/GameFixture.h"
 #include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
@@ -31,6 +32,41 @@ TEST_F(WorldAsset, TheShippedWorldFitsTheTaskTable) {
     ASSERT_EQ(objects->PlayerList.size(), 6u);
     EXPECT_EQ(objects->PlayerList[1].Get(), character->Find("Tools/Helmet"));
     EXPECT_EQ(objects->ItemList[0].Get(), character->Find("Items/Poster"));
+}
+
+// The world's and the windows' stored vectors and numbers go through the
+// engine's one reader: out of range is refused with the path, like any typo.
+TEST_F(WorldAsset, StoredValuesOutOfRangeAreRefused) {
+    struct Case {
+        const char* component;
+        const char* line;  // "" when it loads
+    };
+    const Case cases[] = {
+        {R"({"type": "CowMoveProxy", "cameraOffest": [-4, 5, -11], "radius": 6})", ""},
+        {R"({"type": "CowMoveProxy", "cameraOffest": [0, 1e39, 0]})",
+         "w.json: /components/0/cameraOffest: number out of range"},
+        {R"({"type": "CowMoveProxy", "radius": 1e39})",
+         "w.json: /components/0/radius: number out of range"},
+        {R"({"type": "CameraPosProxy", "orinalPos": [1, 2]})",
+         "w.json: /components/0/orinalPos: expected [x, y, z]"},
+        {R"({"type": "WindowInfo", "openPos": [0, -1e39, 0]})",
+         "w.json: /components/0/openPos: number out of range"},
+    };
+    for (const Case& c : cases) {
+        eng::ScopedLogCapture log;
+        auto tree = eng::LoadPrefabFromText(std::string(R"({"components": [)") + c.component + "]}",
+                                            "w.json");
+        EXPECT_EQ(tree != nullptr, *c.line == '\0') << c.component;
+        if (*c.line == '\0') {
+            ASSERT_NE(tree, nullptr);
+            const auto* move = tree->GetComponent<CowMoveProxy>();
+            EXPECT_EQ(move->cameraOffest, glm::vec3(-4, 5, -11));
+            EXPECT_EQ(move->radius, 6.0f);
+            continue;
+        }
+        ASSERT_EQ(log->entries.size(), 1u) << c.component;
+        EXPECT_EQ(log->entries[0].message, c.line);
+    }
 }
 
 TEST_F(WorldAsset, EachMissingPieceIsNamed) {

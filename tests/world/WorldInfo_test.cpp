@@ -30,7 +30,7 @@ TEST_F(Income, OnePaymentPerCompletedGameSecondAndTheOvershootIsDropped) {
     const Case cases[] = {{1.0 / 60, 12}, {0.25, 12}, {0.3, 10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dt);
-        world().incomeTimer = 0;
+        world().incomeTimer.Reset();
         msgs.Clear();
         const double before = gold();
         Step(12, c.dt);

@@ -33,14 +33,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "store-stress: %s\n", e->c_str());
         return 2;
     }
-    std::string error;
     eng::PrefStore::Options o;
     o.path = dir + "/prefs.sqlite3";
-    auto store = eng::PrefStore::Open(o, &error);
-    if (!store) {
-        std::fprintf(stderr, "store-stress: %s\n", error.c_str());
+    auto opened = eng::PrefStore::Open(o);
+    if (!opened) {
+        std::fprintf(stderr, "store-stress: %s\n", opened.error().c_str());
         return 1;
     }
+    std::unique_ptr<eng::PrefStore> store = std::move(*opened);
     // Continue after what an earlier (killed) run acknowledged.
     long start = 0;
     while (store->HasKey("k" + std::to_string(start))) ++start;

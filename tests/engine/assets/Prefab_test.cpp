@@ -66,14 +66,10 @@ bool Near(const nlohmann::json& a, const nlohmann::json& b) {
 class PrefabTest : public EngineFixture {
   protected:
     void SetUp() override { eng::RegisterEngineComponents(); }
-    eng::PrefabLoader loader{[this](std::string_view path, std::string& text, std::string& error) {
+    eng::PrefabLoader loader{[this](std::string_view path) -> eng::Result<std::string> {
         auto it = files.find(std::string(path));
-        if (it == files.end()) {
-            error = "no such prefab";
-            return false;
-        }
-        text = it->second;
-        return true;
+        if (it == files.end()) return eng::Status::Fail("no such prefab");
+        return it->second;
     }};
     std::map<std::string, std::string> files = {{"Prefab/Coin", kCoin}, {"Prefab/Dummy", kDummy}};
 };

@@ -93,14 +93,5 @@ TEST_F(RenderCamera, ACloneKeepsItsSettingsAndAnswersForItself) {
     EXPECT_EQ(c->eventCamera().depth(), 4);
 }
 
-TEST(RenderColor, ParsesHexAndArraysAndRefusesTheRest) {
-    using nlohmann::json;
-    EXPECT_EQ(ParseColor(json("#ff0000")), glm::vec4(1, 0, 0, 1));
-    EXPECT_EQ(ParseColor(json("#00ff0080"))->a, 128 / 255.0f);
-    EXPECT_EQ(ParseColor(json::parse("[0.5, 0.5, 0.5]")), glm::vec4(0.5f, 0.5f, 0.5f, 1));
-    for (const char* bad : {"\"red\"", "\"#12345\"", "\"#gg0000\"", "[1, 2]", "[1, \"a\", 3]", "7"})
-        EXPECT_FALSE(ParseColor(json::parse(bad))) << bad;
-}
-
 }  // namespace
 }  // namespace eng

@@ -20,10 +20,9 @@ namespace {
 std::unique_ptr<eng::PrefStore> OpenAt(const std::string& path) {
     eng::PrefStore::Options o;
     o.path = path;
-    std::string error;
-    auto s = eng::PrefStore::Open(o, &error);
-    EXPECT_TRUE(s) << error;
-    return s;
+    auto s = eng::PrefStore::Open(o);
+    EXPECT_TRUE(s) << s.error();
+    return s ? std::move(*s) : nullptr;
 }
 
 TEST(PrefStoreTest, WritesAreVisibleAtOnceAndDurableAfterCommit) {
@@ -119,10 +118,20 @@ TEST(PrefStoreTest, UnwritableFolderIsRefusedWithAReason) {
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     eng::PrefStore::Options o;
     o.path = dir / "sub/prefs.sqlite3";
-    std::string error;
-    EXPECT_FALSE(eng::PrefStore::Open(o, &error));
-    EXPECT_FALSE(error.empty());
+    auto s = eng::PrefStore::Open(o);
+    EXPECT_FALSE(s);
+    EXPECT_FALSE(s.error().empty());
     fs::permissions(dir.path(), fs::perms::owner_all);
+}
+
+TEST(PrefStoreTest, AFileInTheWayOfTheFolderIsRefusedWithAReason) {
+    TempDir dir;
+    std::ofstream(dir / "data") << "not a folder";
+    eng::PrefStore::Options o;
+    o.path = dir / "data/prefs.sqlite3";
+    auto s = eng::PrefStore::Open(o);
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().find("unable to open"), std::string::npos) << s.error();
 }
 
 // Kills store-stress at random moments; everything it acknowledged must be there.
