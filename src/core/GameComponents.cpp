@@ -3,6 +3,8 @@
 #include "ads_analytics/AdvertisementWindow.h"
 #include "data/LangProxy.h"
 #include "engine/assets/EngineComponents.h"
+#include "presentation/PresentationComponents.h"
+#include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "window_framework/WindowComponents.h"
@@ -17,6 +19,9 @@ void RegisterGameComponents() {
     RegisterAdComponents();
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
+    // The HUD, and the effects with the press squash of every button.
+    RegisterHudWindows();
+    RegisterPresentationComponents();
     // Camera anchors and character parts of the world asset.
     RegisterWorldComponents();
 }

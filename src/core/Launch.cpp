@@ -13,12 +13,16 @@
 #include "data/RefDataMgr.h"
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
+#include "window_framework/WindowMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
+#include "presentation/FxMgr.h"
 #include "game_windows/GuideMgr.h"
+#include "game_windows/MainWindow.h"
+#include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "world/BattleMgr.h"
@@ -51,6 +55,7 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
     WorldMgr::Instance().Init();
@@ -65,6 +70,12 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    OpenMainWindows();
+}
+
+void OpenMainWindows() {
+    WindowMgr::Instance().OpenWindow<TopDataWindow>();
+    WindowMgr::Instance().OpenWindow<MainWindow>();
 }
 
 void Launch::Update() {

@@ -61,38 +61,52 @@ TEST(RenderScript, RefusesBadLinesNamingThem) {
     }
 }
 
-// The player turns actions into press, moves and release, scaled from the
-// 750-wide design space to the screen, across frames.
+// The player turns actions into press, moves and release, mapped from the
+// design area to the screen the way the canvases are (fitted whole and
+// centred: a landscape window puts the design area in a centred column),
+// across frames.
 TEST(RenderScript, PlaysTapsAndDragsOverFrames) {
-    std::vector<ScriptAction> a;
-    ASSERT_FALSE(
-        ParseScript("0.1 tap 375 100\n0.2 drag 0 0 750 0 0.1\n0.5 tap Missing/Node\n0.6 quit", a));
-    ScriptPlayer player(std::move(a));
-    ScopedLogCapture log;
-    InputQueue q;
-    std::vector<PointerEvent> seen;
-    const glm::vec2 screen(450, 800);
-    for (int f = 0; f < 60 && !player.quitRequested(); ++f) {
-        player.Step(f / 60.0, screen, q, [](std::string_view) { return std::nullopt; });
-        for (auto& e : q.Drain()) seen.push_back(e);
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 tap, dragFrom, dragTo;  // screen pixels
+    };
+    // 1280 x 720: 720 / 1334 pixels per design unit, a column 404.8 wide from x = 437.6.
+    const float s = 720.0f / 1334.0f, left = (1280.0f - 750.0f * s) / 2;
+    const Case cases[] = {
+        {{450, 800}, {225, 60}, {0, 0}, {450, 0}},
+        {{1280, 720}, {640, 100 * s}, {left, 0}, {left + 750 * s, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        std::vector<ScriptAction> a;
+        ASSERT_FALSE(ParseScript(
+            "0.1 tap 375 100\n0.2 drag 0 0 750 0 0.1\n0.5 tap Missing/Node\n0.6 quit", a));
+        ScriptPlayer player(std::move(a));
+        ScopedLogCapture log;
+        InputQueue q;
+        std::vector<PointerEvent> seen;
+        for (int f = 0; f < 60 && !player.quitRequested(); ++f) {
+            player.Step(f / 60.0, c.screen, q, [](std::string_view) { return std::nullopt; });
+            for (auto& e : q.Drain()) seen.push_back(e);
+        }
+        EXPECT_TRUE(player.quitRequested());
+        EXPECT_TRUE(player.finished());
+        ASSERT_GE(seen.size(), 5u);
+        EXPECT_EQ(seen[0].phase, PointerPhase::Down);
+        EXPECT_TRUE(Near(seen[0].position, c.tap));
+        EXPECT_EQ(seen[1].phase, PointerPhase::Up);
+        EXPECT_EQ(seen[2].phase, PointerPhase::Down);
+        EXPECT_TRUE(Near(seen[2].position, c.dragFrom));
+        EXPECT_EQ(seen.back().phase, PointerPhase::Up);
+        EXPECT_TRUE(Near(seen.back().position, c.dragTo));
+        int moves = 0;
+        for (auto& e : seen) moves += e.phase == PointerPhase::Move;
+        EXPECT_GE(moves, 3);  // a drag moves on every frame it lasts
+        EXPECT_EQ(q.pointersDown(), 0);
+        // A node that cannot be found is skipped with a line naming it.
+        ASSERT_EQ(log->entries.size(), 1u);
+        EXPECT_EQ(log->entries[0].message, "Script line 3: no visible node at Missing/Node");
     }
-    EXPECT_TRUE(player.quitRequested());
-    EXPECT_TRUE(player.finished());
-    ASSERT_GE(seen.size(), 5u);
-    EXPECT_EQ(seen[0].phase, PointerPhase::Down);
-    EXPECT_TRUE(Near(seen[0].position, {225, 60}));
-    EXPECT_EQ(seen[1].phase, PointerPhase::Up);
-    EXPECT_EQ(seen[2].phase, PointerPhase::Down);
-    EXPECT_TRUE(Near(seen[2].position, {0, 0}));
-    EXPECT_EQ(seen.back().phase, PointerPhase::Up);
-    EXPECT_TRUE(Near(seen.back().position, {450, 0}));
-    int moves = 0;
-    for (auto& e : seen) moves += e.phase == PointerPhase::Move;
-    EXPECT_GE(moves, 3);  // a drag moves on every frame it lasts
-    EXPECT_EQ(q.pointersDown(), 0);
-    // A node that cannot be found is skipped with a line naming it.
-    ASSERT_EQ(log->entries.size(), 1u);
-    EXPECT_EQ(log->entries[0].message, "Script line 3: no visible node at Missing/Node");
 }
 
 TEST(RenderScript, InputQueueCountsPointersDown) {
