@@ -3,10 +3,10 @@
 #include "ads_analytics/AdvertisementWindow.h"
 #include "data/LangProxy.h"
 #include "engine/assets/EngineComponents.h"
-#include "presentation/PresentationComponents.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "presentation/PresentationComponents.h"
 #include "window_framework/WindowComponents.h"
 #include "world/WorldComponents.h"
 

@@ -20,7 +20,9 @@ void MainWindow::InitCtrl() {
     topPanelProxy = std::make_unique<TopPanelProxy>(node()->Find(LEFT_PANEL_PATH));
 }
 
-void MainWindow::OnPreOpen() { topPanelProxy->ShowBtn(true); }
+void MainWindow::OnPreOpen() {
+    topPanelProxy->ShowBtn(true);
+}
 
 void MainWindow::OnOpen() {
     topPanelProxy->OnOpen();
@@ -61,12 +63,10 @@ void MainWindow::Update() {
 }
 
 void MainWindow::ShowFlyMoney() {
-    eng::Node* go =
-        ObjectPool::Instance().Get(MONEY_FOLDER, MONEY_NAME, flyMoneyRoot.Get(), false);
+    eng::Node* go = ObjectPool::Instance().Get(MONEY_FOLDER, MONEY_NAME, flyMoneyRoot.Get(), false);
     if (!go) return;
     flyMoneyGO = go;
-    go->SetLocalPosition(
-        {float(ToolMgr::Range(0, 200)), float(ToolMgr::Range(150, 200)), 0.0f});
+    go->SetLocalPosition({float(ToolMgr::Range(0, 200)), float(ToolMgr::Range(150, 200)), 0.0f});
     Util::AddMissingComponent<FlyMoneyProxy>(go)->Show(WorldMgr::Instance().PerSecondIncome());
 }
 
@@ -94,11 +94,17 @@ void MainWindow::OfferDoubleIncome() {
                               [] { Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{true}); });
 }
 
-void MainWindow::OnFlyRewardClick(ObjArray&) { flyRewardProxy->OnRewardClick(); }
+void MainWindow::OnFlyRewardClick(ObjArray&) {
+    flyRewardProxy->OnRewardClick();
+}
 
-void MainWindow::OnShowButton(ObjArray& objs) { topPanelProxy->ShowBtn(Arg<bool>(objs, 0)); }
+void MainWindow::OnShowButton(ObjArray& objs) {
+    topPanelProxy->ShowBtn(Arg<bool>(objs, 0));
+}
 
-void MainWindow::OnOpenDoubleIncome(ObjArray& objs) { ShowIncomeButton(!Arg<bool>(objs, 0)); }
+void MainWindow::OnOpenDoubleIncome(ObjArray& objs) {
+    ShowIncomeButton(!Arg<bool>(objs, 0));
+}
 
 void RegisterHudWindows() {
     auto& reg = eng::ComponentRegistry::Get();

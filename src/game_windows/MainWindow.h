@@ -18,9 +18,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
 
     MainWindow() = default;
     MainWindow(const MainWindow& o)
-        : BaseWindowWrapper(o),
-          showFlyTime(o.showFlyTime),
-          incomeTime(o.incomeTime) {}
+        : BaseWindowWrapper(o), showFlyTime(o.showFlyTime), incomeTime(o.incomeTime) {}
 
     static constexpr const char* DOUBLE_INCOME_PATH = "Root/RightPanel/DoubleAdButton";
     static constexpr const char* FLY_MONEY_ROOT_PATH = "FlyMoneyRoot";

@@ -44,13 +44,18 @@ void TopDataWindow::RefreshGold() {
 
 void TopDataWindow::RefreshIncome() {
     if (eng::Text* t = txtIncome.Get())
-        t->SetText("+$" + ToolMgr::Instance().ACNum(WorldMgr::Instance().PerSecondIncome(), false, 3) +
+        t->SetText("+$" +
+                   ToolMgr::Instance().ACNum(WorldMgr::Instance().PerSecondIncome(), false, 3) +
                    "/s");
 }
 
-void TopDataWindow::OnGoldChange(ObjArray&) { RefreshGold(); }
+void TopDataWindow::OnGoldChange(ObjArray&) {
+    RefreshGold();
+}
 
-void TopDataWindow::OnRefreshIncome(ObjArray&) { RefreshIncome(); }
+void TopDataWindow::OnRefreshIncome(ObjArray&) {
+    RefreshIncome();
+}
 
 void TopDataWindow::OnDoubleIncomOpen(ObjArray& objs) {
     if (eng::Text* t = txtBoostMul.Get()) Util::SetExpandActive(t->node(), Arg<bool>(objs, 0));

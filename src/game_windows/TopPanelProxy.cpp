@@ -17,6 +17,10 @@ void TopPanelProxy::OnClose() {
     timePanelProxy->ClearData();
 }
 
-void TopPanelProxy::Update() { timePanelProxy->Update(); }
+void TopPanelProxy::Update() {
+    timePanelProxy->Update();
+}
 
-void TopPanelProxy::ShowBtn(bool isShow) { Util::SetExpandActive(ItemGO.Get(), isShow); }
+void TopPanelProxy::ShowBtn(bool isShow) {
+    Util::SetExpandActive(ItemGO.Get(), isShow);
+}

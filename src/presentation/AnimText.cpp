@@ -26,4 +26,6 @@ void AnimText::Update() {
     RefreshText();
 }
 
-void AnimText::RefreshText() { SetText(headStr + std::to_string(curValue)); }
+void AnimText::RefreshText() {
+    SetText(headStr + std::to_string(curValue));
+}

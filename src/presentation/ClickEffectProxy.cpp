@@ -4,7 +4,9 @@
 #include "engine/ui/Widgets.h"
 #include "presentation/FxMgr.h"
 
-void ClickEffectProxy::Awake() { startScale = node()->localScale(); }
+void ClickEffectProxy::Awake() {
+    startScale = node()->localScale();
+}
 
 void ClickEffectProxy::ScaleTo(const glm::vec3& to) {
     if (scaleTW) scaleTW.Kill(false);
@@ -18,7 +20,9 @@ void ClickEffectProxy::OnPointerDown(eng::PointerEventData&) {
     if (!b || b->IsInteractable()) FxMgr::PlaySound(FxMgr::SOUND_CLICK);
 }
 
-void ClickEffectProxy::OnPointerUp(eng::PointerEventData&) { ScaleTo(startScale); }
+void ClickEffectProxy::OnPointerUp(eng::PointerEventData&) {
+    ScaleTo(startScale);
+}
 
 void ClickEffectProxy::OnDisable() {
     if (scaleTW) scaleTW.Kill(false);

@@ -4,9 +4,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/EventData.h"
-#include "engine/scene/Component.h"
 
 class ClickEffectProxy : public eng::Component,
                          public eng::IPointerDownHandler,

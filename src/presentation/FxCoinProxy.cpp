@@ -17,8 +17,7 @@ void FxCoinProxy::SetData(std::string_view iconStr) {
     node()->SetActive(true);
 }
 
-void FxCoinProxy::Spawn(const glm::vec3& spawn, const glm::vec3& target, float radius,
-                        float size) {
+void FxCoinProxy::Spawn(const glm::vec3& spawn, const glm::vec3& target, float radius, float size) {
     node()->SetPosition(spawn);
     spawnPos = spawn;
     targetPos = target;
@@ -68,4 +67,6 @@ void FxCoinProxy::ClearData() {
     ObjectPool::Instance().Recycle(node(), false);
 }
 
-void FxCoinProxy::OnPointerEnter(eng::PointerEventData&) { Collect(); }
+void FxCoinProxy::OnPointerEnter(eng::PointerEventData&) {
+    Collect();
+}

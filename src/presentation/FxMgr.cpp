@@ -72,13 +72,19 @@ void FxMgr::OnTaskUnlocked(ObjArray&) {
     PlaySound(SOUND_LEVEL_UP);
 }
 
-void FxMgr::OnShowFlyEffect(ObjArray&) { PlaySound(SOUND_REWARD); }
+void FxMgr::OnShowFlyEffect(ObjArray&) {
+    PlaySound(SOUND_REWARD);
+}
 
 void FxMgr::OnRewardStarted(ObjArray& objs) {
     if (Arg<bool>(objs, 0)) PlaySound(SOUND_REWARD);
 }
 
 void FxMgr::PlaySound(std::string_view name) {
-    // Content tools wake assets without a running game.
-    if (eng::Engine::TryGet()) SoundMgr::Instance().PlaySound(name);
+    // Only where the start-up object brought its player: tools and widget
+    // tests press buttons without a game around them.
+    eng::Engine* engine = eng::Engine::TryGet();
+    if (!engine) return;
+    if (!SoundMgr::HasInstance() && !engine->scenes().FindFirstObjectOfType<SoundMgr>()) return;
+    SoundMgr::Instance().PlaySound(name);
 }

@@ -64,10 +64,10 @@ TEST_F(RenderCamera, UiCameraAgreesWithTheCanvasMapping) {
     for (glm::ivec2 screen : {glm::ivec2(450, 800), glm::ivec2(1280, 720)}) {
         SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
         UiSystem::Get().SetScreenSize(glm::vec2(screen));
-        for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(-375, 600), glm::vec2(200, -650),
-                            glm::vec2(375, 667)}) {
-            glm::vec3 s = ui->WorldToScreenPoint(UiSystem::Get().CanvasToWorld(c), screen.x,
-                                                 screen.y);
+        for (glm::vec2 c :
+             {glm::vec2(0, 0), glm::vec2(-375, 600), glm::vec2(200, -650), glm::vec2(375, 667)}) {
+            glm::vec3 s =
+                ui->WorldToScreenPoint(UiSystem::Get().CanvasToWorld(c), screen.x, screen.y);
             glm::vec2 want = UiSystem::Get().CanvasToScreen(c);
             EXPECT_NEAR(s.x, want.x, 0.01f);
             EXPECT_NEAR(s.y, want.y, 0.01f);

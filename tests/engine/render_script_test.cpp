@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
@@ -70,12 +72,18 @@ TEST(RenderScript, PlaysTapsAndDragsOverFrames) {
         glm::vec2 screen;
         glm::vec2 tap, dragFrom, dragTo;  // screen pixels
     };
-    // 1280 x 720: 720 / 1334 pixels per design unit, a column 404.8 wide from x = 437.6.
-    const float s = 720.0f / 1334.0f, left = (1280.0f - 750.0f * s) / 2;
-    const Case cases[] = {
-        {{450, 800}, {225, 60}, {0, 0}, {450, 0}},
-        {{1280, 720}, {640, 100 * s}, {left, 0}, {left + 750 * s, 0}},
+    // Pixels per design unit and the left edge of the design area on a screen.
+    auto fit = [](glm::vec2 screen) {
+        const float s = std::min(screen.x / 750.0f, screen.y / 1334.0f);
+        return std::pair{s, (screen.x - 750.0f * s) / 2};
     };
+    const auto [p, pLeft] = fit({1080, 2400});  // taller than the design: full width
+    const auto [l, lLeft] = fit({1280, 720});   // landscape: a centred column
+    const Case cases[] = {
+        {{1080, 2400}, {540, 100 * p}, {0, 0}, {1080, 0}},
+        {{1280, 720}, {640, 100 * l}, {lLeft, 0}, {lLeft + 750 * l, 0}},
+    };
+    EXPECT_EQ(pLeft, 0.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
         std::vector<ScriptAction> a;

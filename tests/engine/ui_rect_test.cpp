@@ -21,7 +21,8 @@ TEST_F(RectTransformTest, CanvasFitsTheDesignAreaAndSitsOnThePlane) {
     };
     const Case cases[] = {
         {{750, 1334}, {750, 1334}},
-        {{450, 800}, {750, 1333.3333f}},
+        // A hair wider than the design's aspect: the whole height, nothing cut off.
+        {{450, 800}, {750, 1334}},
         {{1080, 2400}, {750, 1666.6666f}},
         // Landscape: the whole design area, centred; the sides are the world's.
         {{1280, 720}, {750, 1334}},

@@ -135,13 +135,14 @@ TEST_F(Fx, EveryButtonOfEveryWindowGetsTheSquashWithoutMovingIt) {
         for (auto& r : s->roots())
             for (eng::Button* b : r->GetComponentsInChildren<eng::Button>(true)) {
                 ++buttons;
-                EXPECT_NE(b->node()->GetComponent<ClickEffectProxy>(), nullptr) << b->node()->name();
+                EXPECT_NE(b->node()->GetComponent<ClickEffectProxy>(), nullptr)
+                    << b->node()->name();
             }
     EXPECT_GE(buttons, 5);
     // A window made hidden and then placed on its layer keeps its corners: the
     // advert's close button sits at the top right.
-    eng::Node* close = WindowMgr::Instance().GetWindow("AdvertisementWindow")->node()->Find(
-        "Root/btnClose");
+    eng::Node* close =
+        WindowMgr::Instance().GetWindow("AdvertisementWindow")->node()->Find("Root/btnClose");
     const eng::Rect r = close->GetComponent<eng::RectTransform>()->canvasRect();
     EXPECT_NEAR(r.max().x, 375.0f - 30.0f, 0.5f);
     EXPECT_NEAR(r.max().y, eng::UiSystem::Get().canvasSize().y / 2 - 30.0f, 0.5f);

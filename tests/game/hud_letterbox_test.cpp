@@ -51,9 +51,9 @@ TEST_F(Letterbox, TheDesignAreaFitsWholeAndTapsFindTheirNodes) {
         EXPECT_NEAR(ToolMgr::curWindowScaleY(), c.canvasHeight, 0.01f);
 
         // The top bar is on the screen, at the top of the design area.
-        auto* bar = eng::InputDriver::FindByPath(
-                        "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg")
-                        ->GetComponent<eng::RectTransform>();
+        auto* bar =
+            eng::InputDriver::FindByPath("UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg")
+                ->GetComponent<eng::RectTransform>();
         const eng::Rect r = bar->canvasRect();
         EXPECT_NEAR(r.max().y, c.canvasHeight / 2 - 10.0f, 0.01f);
         const glm::vec2 topLeft = eng::UiSystem::Get().CanvasToScreen({r.x, r.max().y});

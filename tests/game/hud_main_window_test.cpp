@@ -44,9 +44,7 @@ class Hud : public HudGame {
         EXPECT_EQ(std::sscanf(Row(type).txtTime->text().c_str(), "%d:%d", &m, &s), 2);
         return float(m * 60 + s);
     }
-    std::vector<eng::Node*> PopUps() {
-        return Pooled(Main().flyMoneyRoot.Get(), "Money", true);
-    }
+    std::vector<eng::Node*> PopUps() { return Pooled(Main().flyMoneyRoot.Get(), "Money", true); }
     bool IncomeButtonShown() { return Main().btnDoubleIncome->node()->activeInHierarchy(); }
     eng::InputDriver input{[this] { Frames(1); }};
 };

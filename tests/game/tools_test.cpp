@@ -128,11 +128,15 @@ TEST_F(ToolTime, FillTimerAndScreenToDesignCoordinates) {
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
 
-    // The screen's bottom-left corner is the design space's (-375, -height/2).
+    // The design area's bottom-left corner (-375, -height/2) is on the screen's
+    // bottom edge, inside it (the design fits whole, centred).
     const float h = ToolMgr::curWindowScaleY();
-    const glm::vec2 corner = ToolMgr::ScreenToUI({0.0f, float(eng::Screen::height)});
-    EXPECT_NEAR(corner.x, -375.0f, 1e-3f);
-    EXPECT_NEAR(corner.y, -h / 2, 1e-3f);
+    const glm::vec2 corner = ToolMgr::UIToScreen({-375.0f, -h / 2});
+    EXPECT_NEAR(corner.y, float(eng::Screen::height), 1e-3f);
+    EXPECT_GE(corner.x, 0.0f);
+    EXPECT_NEAR(corner.x, float(eng::Screen::width) - ToolMgr::UIToScreen({375.0f, 0.0f}).x, 1e-3f);
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(ToolMgr::ScreenToUI(corner), glm::vec2(-375.0f, -h / 2), 1e-3f)));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(
         ToolMgr::ScreenToUI({eng::Screen::width / 2.0f, eng::Screen::height / 2.0f}), glm::vec2(0),
         1e-3f)));
