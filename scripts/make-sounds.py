@@ -150,17 +150,18 @@ def reward():
     return t
 
 
-SOUNDS = {"click": click, "coin": coin, "upgrade": upgrade, "levelup": levelup,
-          "reward": reward}
+# Peak level of each: the sounds heard most often (every tap, every coin) are the quietest.
+SOUNDS = {"click": (click, 0.45), "coin": (coin, 0.55), "upgrade": (upgrade, 0.7),
+          "levelup": (levelup, 0.75), "reward": (reward, 0.75)}
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "Sound")
     os.makedirs(out, exist_ok=True)
-    for name, make in SOUNDS.items():
+    for name, (make, peak) in SOUNDS.items():
         path = os.path.join(out, name + ".wav")
-        make().write(path)
+        make().write(path, peak)
         print(path)
 
 
