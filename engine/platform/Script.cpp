@@ -6,13 +6,13 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 
 namespace eng {
 namespace {
 
 constexpr double kTapHold = 0.05;
 constexpr int kMinDragFrames = 6;
-constexpr float kDesignWidth = 750.0f;
 
 std::vector<std::string> Tokens(std::string_view line) {
     std::vector<std::string> out;
@@ -111,7 +111,12 @@ std::optional<std::string> ParseScript(std::string_view text, std::vector<Script
 }
 
 void ScriptPlayer::Step(double time, glm::vec2 screen, InputQueue& input, const Resolver& resolve) {
-    const float scale = screen.x / kDesignWidth;  // the canvases match the width
+    // The canvases' mapping: the design area fitted whole and centred; design
+    // coordinates count from the canvas's top-left corner.
+    const float scale = ui::FitScale(screen);
+    const glm::vec2 canvas = ui::FitCanvasSize(screen);
+    const glm::vec2 origin = screen * 0.5f - canvas * scale * 0.5f;
+    auto toScreen = [&](glm::vec2 design) { return origin + design * scale; };
     while (true) {
         if (!active_) {
             if (next_ >= actions_.size() || actions_[next_].time > time) return;
@@ -122,7 +127,7 @@ void ScriptPlayer::Step(double time, glm::vec2 screen, InputQueue& input, const 
                 finishedAt_ = time;
                 return;
             }
-            glm::vec2 p = a.from * scale;
+            glm::vec2 p = toScreen(a.from);
             if (!a.path.empty()) {
                 auto hit = resolve ? resolve(a.path) : std::nullopt;
                 if (!hit) {
@@ -136,7 +141,7 @@ void ScriptPlayer::Step(double time, glm::vec2 screen, InputQueue& input, const 
             }
             start_ = p;
             end_ = a.kind == ScriptAction::Kind::Drag
-                       ? (a.path.empty() ? a.to * scale : p + a.to * scale)
+                       ? (a.path.empty() ? toScreen(a.to) : p + a.to * scale)
                        : p;
             input.Push({PointerPhase::Down, InputQueue::kMouseId, start_});
             active_ = true;

@@ -8,8 +8,9 @@
 //   2.0  drag Canvas/List 0 -600 0.5  from a node's centre by a design offset
 //   3.0  quit
 //
-// Design coordinates are the 750-wide UI design space, origin top-left,
-// y down, scaled to the window's width like the canvases.
+// Design coordinates are the 750 x 1334 UI design area, origin top-left,
+// y down, mapped to the window like the canvases: fitted whole and centred
+// (on a landscape window x = 0 is the left edge of the centred design area).
 
 #include <functional>
 #include <glm/vec2.hpp>

@@ -18,6 +18,7 @@ Camera::Camera(const Camera& o)
       fieldOfView(o.fieldOfView),
       orthographicSize(o.orthographicSize),
       orthographicHalfWidth(o.orthographicHalfWidth),
+      orthographicMinHalfHeight(o.orthographicMinHalfHeight),
       nearClipPlane(o.nearClipPlane),
       farClipPlane(o.farClipPlane),
       clearFlags(o.clearFlags),
@@ -43,6 +44,7 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     if (aspect <= 0) aspect = 1.0f;
     if (orthographic) {
         float halfH = orthographicHalfWidth > 0 ? orthographicHalfWidth / aspect : orthographicSize;
+        if (orthographicHalfWidth > 0) halfH = std::max(halfH, orthographicMinHalfHeight);
         float halfW = halfH * aspect;
         return glm::orthoLH_NO(-halfW, halfW, -halfH, halfH, nearClipPlane, farClipPlane);
     }
@@ -86,7 +88,8 @@ std::vector<Camera*> Camera::AllCameras(SceneManager& scenes) {
 
 void Camera::MakeUICamera(Camera& c) {
     c.orthographic = true;
-    c.orthographicHalfWidth = 3.75f;
+    c.orthographicHalfWidth = ui::kDesignWidth * 0.5f * ui::kWorldPerDesign;
+    c.orthographicMinHalfHeight = ui::kDesignHeight * 0.5f * ui::kWorldPerDesign;
     c.nearClipPlane = 0.3f;
     c.farClipPlane = 1000.0f;
     c.clearFlags = CameraClear::Depth;
@@ -106,6 +109,7 @@ void RegisterRenderComponents() {
         .Custom("fieldOfView", NumberField(&Camera::fieldOfView))
         .Custom("orthographicSize", NumberField(&Camera::orthographicSize))
         .Custom("orthographicHalfWidth", NumberField(&Camera::orthographicHalfWidth))
+        .Custom("orthographicMinHalfHeight", NumberField(&Camera::orthographicMinHalfHeight))
         .Custom("nearClipPlane", NumberField(&Camera::nearClipPlane))
         .Custom("farClipPlane", NumberField(&Camera::farClipPlane))
         .Custom("depth", NumberField(&Camera::depth))

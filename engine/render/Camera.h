@@ -30,6 +30,10 @@ class Camera : public Component {
     // > 0: half the visible width instead, whatever the aspect (the UI camera
     // matches the design width this way).
     float orthographicHalfWidth = 0.0f;
+    // > 0 with a half width: the visible half height never drops below this;
+    // a wider screen shows more at the sides instead (the UI camera keeps the
+    // whole design height on a landscape window this way).
+    float orthographicMinHalfHeight = 0.0f;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     CameraClear clearFlags = CameraClear::Sky;
@@ -53,8 +57,9 @@ class Camera : public Component {
     // Enabled cameras in drawing order (depth, then scene order).
     static std::vector<Camera*> AllCameras(SceneManager& scenes);
 
-    // The camera the 5.1 UI convention asks for: orthographic, 7.5 units wide,
-    // looking at the canvas plane z = 100 from the origin.
+    // The camera the UI convention asks for: orthographic, 7.5 units wide and
+    // at least 13.34 tall (the design area fitted), looking at the canvas
+    // plane z = 100 from the origin.
     static void MakeUICamera(Camera& c);
 
     Camera() : events_(this) {}

@@ -102,7 +102,8 @@ void Canvas::Fit() {
     node()->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     node()->SetLocalScale(glm::vec3(ui::kWorldPerDesign));
     rt->SetPivot({0.5f, 0.5f});
-    rt->SetRootSize(screen / scaleFactor_);
+    rt->SetRootSize(scaler && scaler->enabled() ? scaler->CanvasSizeFor(screen)
+                                                : screen / scaleFactor_);
 }
 
 void Canvas::Awake() {
@@ -124,11 +125,22 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
         return 1.0f;
+    if (screenMatchMode == ScreenMatchMode::Letterbox)
+        return ui::FitScale(screen, referenceResolution);
     // Blend in log space so that halfway between width and height is symmetric.
     const float logW = std::log2(screen.x / referenceResolution.x);
     const float logH = std::log2(screen.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     return std::pow(2.0f, logW + (logH - logW) * m);
+}
+
+glm::vec2 CanvasScaler::CanvasSizeFor(glm::vec2 screen) const {
+    if (uiScaleMode == ScaleMode::ScaleWithScreenSize &&
+        screenMatchMode == ScreenMatchMode::Letterbox && referenceResolution.x > 0 &&
+        referenceResolution.y > 0)
+        return ui::FitCanvasSize(screen, referenceResolution);
+    const float s = ScaleFor(screen);
+    return s > 0 ? screen / s : screen;
 }
 
 void CanvasScaler::OnEnable() {

@@ -60,17 +60,25 @@ class Canvas : public Component {
 };
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+// Letterbox: the reference area fits whole and centred (ui::FitScale), the
+// canvas keeps the reference width; the event system and the UI camera map
+// screens this way. MatchWidthOrHeight: blend of the two axes, the canvas
+// covers the whole screen.
+enum class ScreenMatchMode { Letterbox = 0, MatchWidthOrHeight = 1 };
 
 class CanvasScaler : public Component {
     ENG_COMPONENT(CanvasScaler)
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::Letterbox;
     glm::vec2 referenceResolution{ui::kDesignWidth, ui::kDesignHeight};
-    float matchWidthOrHeight = 0.0f;  // 0: match width
+    float matchWidthOrHeight = 0.0f;  // MatchWidthOrHeight: 0 width ... 1 height
     float scaleFactor = 1.0f;         // ConstantPixelSize
 
     // Screen pixels per canvas unit for a screen of this size.
     float ScaleFor(glm::vec2 screen) const;
+    // The root canvas's size in canvas units for a screen of this size.
+    glm::vec2 CanvasSizeFor(glm::vec2 screen) const;
 
   protected:
     void OnEnable() override;

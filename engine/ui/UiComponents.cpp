@@ -164,6 +164,8 @@ void RegisterUiComponents() {
         auto& r = reg.Register<CanvasScaler>();
         Enum<CanvasScaler>(r, "uiScaleMode", &CanvasScaler::uiScaleMode,
                            std::array<const char*, 2>{"ConstantPixelSize", "ScaleWithScreenSize"});
+        Enum<CanvasScaler>(r, "screenMatchMode", &CanvasScaler::screenMatchMode,
+                           std::array<const char*, 2>{"Letterbox", "MatchWidthOrHeight"});
         Vec<CanvasScaler, 2>(r, "referenceResolution", &CanvasScaler::referenceResolution);
         r.Custom("matchWidthOrHeight", NumberField(&CanvasScaler::matchWidthOrHeight))
             .Custom("scaleFactor", NumberField(&CanvasScaler::scaleFactor));

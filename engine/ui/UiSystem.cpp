@@ -8,9 +8,21 @@
 
 namespace eng {
 
+float ui::FitScale(glm::vec2 screen, glm::vec2 design) {
+    if (!(screen.x > 0) || !(screen.y > 0) || !(design.x > 0) || !(design.y > 0)) return 1.0f;
+    return std::min(screen.x / design.x, screen.y / design.y);
+}
+
+glm::vec2 ui::FitCanvasSize(glm::vec2 screen, glm::vec2 design) {
+    const float s = FitScale(screen, design);
+    if (!(screen.x > 0) || !(screen.y > 0)) return design;
+    // Rounding must not let a screen of exactly the design's aspect lose a sliver.
+    return {design.x, std::max(design.y, screen.y / s)};
+}
+
 Ray UiCamera::ScreenPointToRay(glm::vec2 px, glm::vec2 screen) const {
-    // Same mapping as the canvases: design width across, centre at the origin.
-    const float scale = screen.x > 0 ? screen.x / ui::kDesignWidth : 1.0f;
+    // Same mapping as the canvases: the design area fitted and centred.
+    const float scale = ui::FitScale(screen);
     const glm::vec2 c((px.x - screen.x * 0.5f) / scale, (screen.y * 0.5f - px.y) / scale);
     Ray r;
     r.origin = glm::vec3(c * ui::kWorldPerDesign, 0.0f);
@@ -46,11 +58,11 @@ void UiSystem::SetScreenSize(glm::vec2 pixels) {
 }
 
 float UiSystem::scaleFactor() const {
-    return screen_.x / ui::kDesignWidth;
+    return ui::FitScale(screen_);
 }
 
 glm::vec2 UiSystem::canvasSize() const {
-    return screen_ / scaleFactor();
+    return ui::FitCanvasSize(screen_);
 }
 
 glm::vec2 UiSystem::ScreenToCanvas(glm::vec2 px) const {

@@ -1,8 +1,11 @@
 #pragma once
 // UI space and the per-engine UI service.
 //
-// Canvases are laid out in design units: 750 wide, as tall as the screen's
-// aspect makes them (the scaler matches width). A root canvas sits in world
+// Canvases are laid out in design units: 750 wide, and 1334 tall or taller.
+// The design area is fitted whole into the screen and centred: a screen
+// taller than the design's aspect gives the canvas more height, a wider one
+// (a desktop window) leaves bands at the sides where only the world shows,
+// so nothing of the design is ever cut off. A root canvas sits in world
 // space in front of the orthographic UI camera: design unit = 0.01 world
 // units, screen centre at (0, 0), canvas plane at z = 100. "Canvas space" is
 // the root canvas's local space, i.e. design units from the screen centre, y up.
@@ -24,6 +27,12 @@ inline constexpr float kDesignWidth = 750.0f;
 inline constexpr float kDesignHeight = 1334.0f;
 inline constexpr float kWorldPerDesign = 0.01f;
 inline constexpr float kCanvasPlaneZ = 100.0f;
+
+// Screen pixels per design unit when `design` is fitted whole into `screen`.
+float FitScale(glm::vec2 screen, glm::vec2 design = {kDesignWidth, kDesignHeight});
+// The canvas of that fit in design units: the design width, and the screen's
+// height at that scale (never less than the design height).
+glm::vec2 FitCanvasSize(glm::vec2 screen, glm::vec2 design = {kDesignWidth, kDesignHeight});
 }  // namespace ui
 
 // Anything that can turn a screen point into a ray: the UI camera below, and
@@ -66,11 +75,12 @@ class UiSystem {
     void SetScreenSize(glm::vec2 pixels);
     glm::vec2 screenSize() const { return screen_; }
 
-    // Design units per screen (match width): 750 x (750 * h / w).
+    // Design units of the root canvas: ui::FitCanvasSize of the screen.
     glm::vec2 canvasSize() const;
-    // Screen pixels per design unit.
+    // Screen pixels per design unit (ui::FitScale).
     float scaleFactor() const;
-    // Screen pixel (top-left origin, y down) to canvas space and back.
+    // Screen pixel (top-left origin, y down) to canvas space and back; the
+    // canvas centre is the screen centre whatever the aspect.
     glm::vec2 ScreenToCanvas(glm::vec2 px) const;
     glm::vec2 CanvasToScreen(glm::vec2 canvas) const;
     glm::vec3 CanvasToWorld(glm::vec2 canvas) const {

@@ -24,6 +24,7 @@ Button::Button(const Button& o)
 void Button::Awake() {
     if (!targetGraphic && !targetGraphicPath.empty())
         if (Node* n = node()->Find(targetGraphicPath)) targetGraphic = n->GetComponent<Graphic>();
+    if (onAwake) onAwake(*this);
 }
 
 Graphic* Button::target() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Interactive widgets: button, pointer-event trigger, vertical scroll view.
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ class Button : public Component,
     void OnPointerClick(PointerEventData& e) override;
     // Same as a tap: listeners run when interactable.
     void Press();
+
+    // Runs for every button as it wakes (placed in a scene, copied there, or
+    // first shown): the one place a game decorates all of its buttons, those
+    // of windows, lists and overlays alike, e.g. with press feedback.
+    static inline std::function<void(Button&)> onAwake;
 
     void OnCloned(const CloneMap& map) override { Remap(targetGraphic, map); }
 

@@ -3,8 +3,10 @@
 #include "ads_analytics/AdvertisementWindow.h"
 #include "data/LangProxy.h"
 #include "engine/assets/EngineComponents.h"
+#include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "presentation/PresentationComponents.h"
 #include "window_framework/WindowComponents.h"
 #include "world/WorldComponents.h"
 
@@ -17,6 +19,9 @@ void RegisterGameComponents() {
     RegisterAdComponents();
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
+    // The HUD, and the effects with the press squash of every button.
+    RegisterHudWindows();
+    RegisterPresentationComponents();
     // Camera anchors and character parts of the world asset.
     RegisterWorldComponents();
 }

@@ -19,8 +19,12 @@
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
+#include "game_windows/MainWindow.h"
+#include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "presentation/FxMgr.h"
+#include "window_framework/WindowMgr.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
@@ -51,6 +55,7 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
     WorldMgr::Instance().Init();
@@ -65,6 +70,12 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    OpenMainWindows();
+}
+
+void OpenMainWindows() {
+    WindowMgr::Instance().OpenWindow<TopDataWindow>();
+    WindowMgr::Instance().OpenWindow<MainWindow>();
 }
 
 void Launch::Update() {

@@ -20,5 +20,9 @@ protected:
     void OnApplicationQuit() override;
 };
 
+// The windows of the main game state, in their order: the upgrade window,
+// the top bar, the HUD. Entering Main at start-up opens them.
+void OpenMainWindows();
+
 // Registers the game's scene ("Main": one root holding Launch).
 void RegisterGameScenes(eng::Engine& engine);

@@ -55,8 +55,12 @@ class ToolMgr : public Singleton<ToolMgr> {
     // ---- random picks, delays, searches and geometry (stateless)
 
     static inline const glm::vec2 windowScale{750.0f, 1334.0f};
-    // UI height in design units for the screen as it is now: 750 / width * height.
+    // UI height in design units for the current screen: the design area is
+    // fitted whole, so 750 / width * height on a portrait screen and 1334 on
+    // one wider than the design's aspect.
     static float curWindowScaleY();
+    // The drawable size in pixels (eng::Screen).
+    static glm::vec2 ScreenSize();
 
     static int Range(int min, int max);  // [min, max)
     static int RangeWithMax(int min, int max) { return Range(min, max + 1); }
@@ -148,6 +152,7 @@ class ToolMgr : public Singleton<ToolMgr> {
     // Screen pixels (origin top-left, as the event system counts) to UI design
     // coordinates centred on the screen, y up.
     static glm::vec2 ScreenToUI(const glm::vec2& screen);
+    static glm::vec2 UIToScreen(const glm::vec2& ui);
     static glm::vec2 WorldPosToUI(const eng::Camera& camera, const glm::vec3& world);
     // Two UI rectangles (world position +- half size) overlap; touching edges do not count.
     static bool IsRectTransformOverlap(const eng::RectTransform* a, const eng::RectTransform* b);

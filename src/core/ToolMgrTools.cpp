@@ -11,10 +11,15 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 float ToolMgr::curWindowScaleY() {
-    // Read from the live screen every time: a resized window changes it.
-    return 750.0f / float(eng::Screen::width) * float(eng::Screen::height);
+    // Follows the screen, which a desktop window can resize at any time.
+    return eng::ui::FitCanvasSize(ScreenSize()).y;
+}
+
+glm::vec2 ToolMgr::ScreenSize() {
+    return {float(eng::Screen::width), float(eng::Screen::height)};
 }
 
 int ToolMgr::Range(int min, int max) { return Random::Range(min, max); }
@@ -224,10 +229,17 @@ eng::Tween ToolMgr::Timer_Image(float start, float target, float time, eng::Imag
 }
 
 glm::vec2 ToolMgr::ScreenToUI(const glm::vec2& screen) {
-    const float w = float(eng::Screen::width), h = float(eng::Screen::height);
-    // Screen rows count down from the top; design y counts up from the centre.
-    const float sy = h - screen.y;
-    return {screen.x * 750.0f / w - 375.0f, sy * curWindowScaleY() / h - curWindowScaleY() / 2};
+    // The canvases' mapping: the design area fitted whole and centred;
+    // screen rows count down from the top, design y counts up from the centre.
+    const glm::vec2 size = ScreenSize();
+    const float s = eng::ui::FitScale(size);
+    return {(screen.x - size.x / 2) / s, (size.y / 2 - screen.y) / s};
+}
+
+glm::vec2 ToolMgr::UIToScreen(const glm::vec2& ui) {
+    const glm::vec2 size = ScreenSize();
+    const float s = eng::ui::FitScale(size);
+    return {size.x / 2 + ui.x * s, size.y / 2 - ui.y * s};
 }
 
 glm::vec2 ToolMgr::WorldPosToUI(const eng::Camera& camera, const glm::vec3& world) {

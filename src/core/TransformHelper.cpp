@@ -167,9 +167,7 @@ glm::vec2 TransformHelper::ScreenToCanvas(const glm::vec2& screen) {
 }
 
 glm::vec2 TransformHelper::CanvasToScreen(const glm::vec2& c) {
-    const float w = float(eng::Screen::width), h = float(eng::Screen::height);
-    const float uiH = ToolMgr::curWindowScaleY();
-    return {(c.x + 375.0f) * w / 750.0f, h - (c.y + uiH / 2) * h / uiH};
+    return ToolMgr::UIToScreen(c);
 }
 
 glm::vec3 TransformHelper::CanvasToWorld(const glm::vec2& c) {

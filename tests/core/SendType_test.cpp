@@ -113,7 +113,6 @@ const Allowed kAllowed[] = {
     // Nothing in the game listens to these.
     {SendType::GradeChange, Side::SentOnly, "no listener"},
     {SendType::ExpChange, Side::SentOnly, "no listener"},
-    {SendType::DiamondChange, Side::SentOnly, "no listener"},
     {SendType::BoostTime, Side::SentOnly, "no listener"},
     {SendType::BoostBackpackChange, Side::SentOnly, "no listener"},
     {SendType::TotalBoostMulChange, Side::SentOnly, "no listener"},
@@ -124,26 +123,24 @@ const Allowed kAllowed[] = {
     {SendType::SelectAction, Side::ListenedOnly, "never sent"},
     {SendType::StopGuide, Side::ListenedOnly, "never sent"},
     {SendType::ToNextWorld, Side::ListenedOnly, "never sent"},
+    {SendType::FlyText, Side::ListenedOnly, "never sent"},
+    {SendType::ShowButton, Side::ListenedOnly, "never sent"},
     // Until the listening views exist.
     {SendType::LoadingProgress, Side::SentOnly, "LoadingWindow"},
-    {SendType::GoldChange, Side::SentOnly, "TopDataWindow, UpgradeWindow"},
-    {SendType::ShowFlyEffect, Side::SentOnly, "TopDataWindow"},
-    {SendType::RefreshIncomeText, Side::SentOnly, "TopDataWindow"},
     {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
     {SendType::RefreshUpgradeStateView, Side::SentOnly, "UpgradeView"},
     {SendType::RefreshTipName, Side::SentOnly, "UpgradeWindow"},
     {SendType::RefreshUpgradeViewCondition, Side::SentOnly, "UpgradeView"},
     {SendType::SetCurSelectColor, Side::SentOnly, "UpgradeView"},
-    {SendType::AddExtraTaskView, Side::SentOnly, "UpgradeWindow"},
     {SendType::ToDefaultScene, Side::SentOnly, "UpgradeWindow"},
     {SendType::CheckCameraOffset, Side::SentOnly, "CameraMgr"},
     {SendType::ShowRate, Side::SentOnly, "RateMgr"},
-    {SendType::FxPlay, Side::SentOnly, "FxMgr"},
     {SendType::ShowCow, Side::SentOnly, "CowShowProxy"},
     {SendType::SetPlayer, Side::SentOnly, "CharShowProxy"},
     {SendType::TimeScaleChange, Side::SentOnly, "SweatProxy"},
     // Until the sending control exists.
     {SendType::OpenClickSpeedUp, Side::ListenedOnly, "ClickCtrl"},
+    {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
 };
 
 std::string Read(const fs::path& p) {

@@ -128,11 +128,15 @@ TEST_F(ToolTime, FillTimerAndScreenToDesignCoordinates) {
     EXPECT_TRUE(done);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
 
-    // The screen's bottom-left corner is the design space's (-375, -height/2).
+    // The design area's bottom-left corner (-375, -height/2) is on the screen's
+    // bottom edge, inside it (the design fits whole, centred).
     const float h = ToolMgr::curWindowScaleY();
-    const glm::vec2 corner = ToolMgr::ScreenToUI({0.0f, float(eng::Screen::height)});
-    EXPECT_NEAR(corner.x, -375.0f, 1e-3f);
-    EXPECT_NEAR(corner.y, -h / 2, 1e-3f);
+    const glm::vec2 corner = ToolMgr::UIToScreen({-375.0f, -h / 2});
+    EXPECT_NEAR(corner.y, float(eng::Screen::height), 1e-3f);
+    EXPECT_GE(corner.x, 0.0f);
+    EXPECT_NEAR(corner.x, float(eng::Screen::width) - ToolMgr::UIToScreen({375.0f, 0.0f}).x, 1e-3f);
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(ToolMgr::ScreenToUI(corner), glm::vec2(-375.0f, -h / 2), 1e-3f)));
     EXPECT_TRUE(glm::all(glm::epsilonEqual(
         ToolMgr::ScreenToUI({eng::Screen::width / 2.0f, eng::Screen::height / 2.0f}), glm::vec2(0),
         1e-3f)));
@@ -156,19 +160,23 @@ TEST(ToolScreen, ConversionsFollowAResizedWindow) {
     } restore;
     struct Size {
         int w, h;
-        float uiHeight;  // 750 / w * h
+        float uiWidth, uiHeight;  // the design area fitted whole: 750 x 1334 at least
     };
-    const Size sizes[] = {{450, 800, 1333.3334f}, {900, 1200, 1000.0f}, {600, 1334, 1667.5f}};
+    const Size sizes[] = {
+        {400, 800, 750.0f, 1500.0f},    // taller than the design: more height
+        {900, 1200, 1000.5f, 1334.0f},  // wider: more width, the design height kept
+        {600, 1334, 750.0f, 1667.5f},
+    };
     for (const Size& s : sizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         // What the window does when it is resized.
         eng::Screen::width = s.w;
         eng::Screen::height = s.h;
-        EXPECT_FLOAT_EQ(ToolMgr::curWindowScaleY(), s.uiHeight);
+        EXPECT_NEAR(ToolMgr::curWindowScaleY(), s.uiHeight, 1e-2f);
         const glm::vec2 topRight = ToolMgr::ScreenToUI({float(s.w), 0.0f});
-        EXPECT_NEAR(topRight.x, 375.0f, 1e-3f);
+        EXPECT_NEAR(topRight.x, s.uiWidth / 2, 1e-2f);
         EXPECT_NEAR(topRight.y, s.uiHeight / 2, 1e-2f);
-        const glm::vec2 px = TransformHelper::CanvasToScreen({-375.0f, -s.uiHeight / 2});
+        const glm::vec2 px = TransformHelper::CanvasToScreen({-s.uiWidth / 2, -s.uiHeight / 2});
         EXPECT_NEAR(px.x, 0.0f, 1e-2f);
         EXPECT_NEAR(px.y, float(s.h), 1e-2f);
     }

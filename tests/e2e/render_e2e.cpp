@@ -228,6 +228,35 @@ TEST_F(RenderE2E, GamePlaysAScriptAndQuitsCleanly) {
     EXPECT_TRUE(fs::exists(data + "/cowbell.log"));
 }
 
+// The HUD on a landscape desktop window: the design area is a centred column
+// of the full window height (the top bar whole at the top), the world fills
+// the sides, and the HUD's buttons sit inside the column.
+TEST_F(RenderE2E, GameHudFitsALandscapeWindow) {
+    const std::string shot = tmp.path + "/wide.png";
+    RunResult r = RunCowbell("--data-dir '" + tmp.path + "/data' --size 1280x720 --screenshot '" +
+                             shot + "' --after 1.5");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    Picture p;
+    ASSERT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+    ASSERT_EQ(p.w, 1280);
+    ASSERT_EQ(p.h, 720);
+    // 720 / 1334 pixels per design unit: the 750-wide column spans x 437.6 .. 842.4.
+    const double s = 720.0 / 1334.0;
+    const int left = int(640 - 375 * s), right = int(640 + 375 * s);
+    auto navy = [](int r, int g, int b) { return r < 70 && g < 80 && b > 50 && b < 110; };
+    auto yellow = [](int r, int g, int b) { return r > 230 && g > 170 && b < 90; };
+    // The top bar's navy panel, inside the column, just below the top edge.
+    EXPECT_GT(Count(p, left + 100, 8, right - 100, 12, navy), 300);
+    EXPECT_EQ(Count(p, 0, 8, left - 4, 50, navy), 0);
+    EXPECT_EQ(Count(p, right + 4, 8, 1280, 50, navy), 0);
+    // The coin of the gold counter at the column's left, the yellow income
+    // button at its right, nothing of either beyond it.
+    EXPECT_GT(Count(p, left + 4, 10, left + 50, 50, yellow), 100);
+    const int buttonY0 = int(184 * s), buttonY1 = int((184 + 140) * s);
+    EXPECT_GT(Count(p, right - int(170 * s), buttonY0, right, buttonY1, yellow), 500);
+    EXPECT_EQ(Count(p, right + 4, buttonY0, 1280, buttonY1, yellow), 0);
+}
+
 // Without a display the game says so in one line and exits 2; --headless
 // and a screenshot together are refused the same way.
 TEST(RenderE2ENoDisplay, RefusesWithOneLine) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
@@ -61,38 +63,58 @@ TEST(RenderScript, RefusesBadLinesNamingThem) {
     }
 }
 
-// The player turns actions into press, moves and release, scaled from the
-// 750-wide design space to the screen, across frames.
+// The player turns actions into press, moves and release, mapped from the
+// design area to the screen the way the canvases are (fitted whole and
+// centred: a landscape window puts the design area in a centred column),
+// across frames.
 TEST(RenderScript, PlaysTapsAndDragsOverFrames) {
-    std::vector<ScriptAction> a;
-    ASSERT_FALSE(
-        ParseScript("0.1 tap 375 100\n0.2 drag 0 0 750 0 0.1\n0.5 tap Missing/Node\n0.6 quit", a));
-    ScriptPlayer player(std::move(a));
-    ScopedLogCapture log;
-    InputQueue q;
-    std::vector<PointerEvent> seen;
-    const glm::vec2 screen(450, 800);
-    for (int f = 0; f < 60 && !player.quitRequested(); ++f) {
-        player.Step(f / 60.0, screen, q, [](std::string_view) { return std::nullopt; });
-        for (auto& e : q.Drain()) seen.push_back(e);
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 tap, dragFrom, dragTo;  // screen pixels
+    };
+    // Pixels per design unit and the left edge of the design area on a screen.
+    auto fit = [](glm::vec2 screen) {
+        const float s = std::min(screen.x / 750.0f, screen.y / 1334.0f);
+        return std::pair{s, (screen.x - 750.0f * s) / 2};
+    };
+    const auto [p, pLeft] = fit({1080, 2400});  // taller than the design: full width
+    const auto [l, lLeft] = fit({1280, 720});   // landscape: a centred column
+    const Case cases[] = {
+        {{1080, 2400}, {540, 100 * p}, {0, 0}, {1080, 0}},
+        {{1280, 720}, {640, 100 * l}, {lLeft, 0}, {lLeft + 750 * l, 0}},
+    };
+    EXPECT_EQ(pLeft, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        std::vector<ScriptAction> a;
+        ASSERT_FALSE(ParseScript(
+            "0.1 tap 375 100\n0.2 drag 0 0 750 0 0.1\n0.5 tap Missing/Node\n0.6 quit", a));
+        ScriptPlayer player(std::move(a));
+        ScopedLogCapture log;
+        InputQueue q;
+        std::vector<PointerEvent> seen;
+        for (int f = 0; f < 60 && !player.quitRequested(); ++f) {
+            player.Step(f / 60.0, c.screen, q, [](std::string_view) { return std::nullopt; });
+            for (auto& e : q.Drain()) seen.push_back(e);
+        }
+        EXPECT_TRUE(player.quitRequested());
+        EXPECT_TRUE(player.finished());
+        ASSERT_GE(seen.size(), 5u);
+        EXPECT_EQ(seen[0].phase, PointerPhase::Down);
+        EXPECT_TRUE(Near(seen[0].position, c.tap));
+        EXPECT_EQ(seen[1].phase, PointerPhase::Up);
+        EXPECT_EQ(seen[2].phase, PointerPhase::Down);
+        EXPECT_TRUE(Near(seen[2].position, c.dragFrom));
+        EXPECT_EQ(seen.back().phase, PointerPhase::Up);
+        EXPECT_TRUE(Near(seen.back().position, c.dragTo));
+        int moves = 0;
+        for (auto& e : seen) moves += e.phase == PointerPhase::Move;
+        EXPECT_GE(moves, 3);  // a drag moves on every frame it lasts
+        EXPECT_EQ(q.pointersDown(), 0);
+        // A node that cannot be found is skipped with a line naming it.
+        ASSERT_EQ(log->entries.size(), 1u);
+        EXPECT_EQ(log->entries[0].message, "Script line 3: no visible node at Missing/Node");
     }
-    EXPECT_TRUE(player.quitRequested());
-    EXPECT_TRUE(player.finished());
-    ASSERT_GE(seen.size(), 5u);
-    EXPECT_EQ(seen[0].phase, PointerPhase::Down);
-    EXPECT_TRUE(Near(seen[0].position, {225, 60}));
-    EXPECT_EQ(seen[1].phase, PointerPhase::Up);
-    EXPECT_EQ(seen[2].phase, PointerPhase::Down);
-    EXPECT_TRUE(Near(seen[2].position, {0, 0}));
-    EXPECT_EQ(seen.back().phase, PointerPhase::Up);
-    EXPECT_TRUE(Near(seen.back().position, {450, 0}));
-    int moves = 0;
-    for (auto& e : seen) moves += e.phase == PointerPhase::Move;
-    EXPECT_GE(moves, 3);  // a drag moves on every frame it lasts
-    EXPECT_EQ(q.pointersDown(), 0);
-    // A node that cannot be found is skipped with a line naming it.
-    ASSERT_EQ(log->entries.size(), 1u);
-    EXPECT_EQ(log->entries[0].message, "Script line 3: no visible node at Missing/Node");
 }
 
 TEST(RenderScript, InputQueueCountsPointersDown) {

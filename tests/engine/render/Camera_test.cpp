@@ -55,16 +55,26 @@ TEST_F(RenderCamera, PerspectiveProjectsLeftHandedAndRaysRoundTrip) {
     EXPECT_NEAR(edge.y, 0.0f, 0.05f);
 }
 
-// The UI camera puts the canvas plane where the UI's own screen mapping says.
+// The UI camera puts the canvas plane where the UI's own screen mapping says,
+// on a portrait screen and on a landscape one (where the design area is a
+// centred column and the camera sees past its sides).
 TEST_F(RenderCamera, UiCameraAgreesWithTheCanvasMapping) {
     Camera* ui = Make("UI");
     Camera::MakeUICamera(*ui);
-    UiSystem::Get().SetScreenSize({450, 800});
-    for (glm::vec2 c : {glm::vec2(0, 0), glm::vec2(-375, 600), glm::vec2(200, -650)}) {
-        glm::vec3 s = ui->WorldToScreenPoint(UiSystem::Get().CanvasToWorld(c), 450, 800);
-        glm::vec2 want = UiSystem::Get().CanvasToScreen(c);
-        EXPECT_NEAR(s.x, want.x, 0.01f);
-        EXPECT_NEAR(s.y, want.y, 0.01f);
+    for (glm::ivec2 screen : {glm::ivec2(450, 800), glm::ivec2(1280, 720)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        UiSystem::Get().SetScreenSize(glm::vec2(screen));
+        for (glm::vec2 c :
+             {glm::vec2(0, 0), glm::vec2(-375, 600), glm::vec2(200, -650), glm::vec2(375, 667)}) {
+            glm::vec3 s =
+                ui->WorldToScreenPoint(UiSystem::Get().CanvasToWorld(c), screen.x, screen.y);
+            glm::vec2 want = UiSystem::Get().CanvasToScreen(c);
+            EXPECT_NEAR(s.x, want.x, 0.01f);
+            EXPECT_NEAR(s.y, want.y, 0.01f);
+            // Every point of the design area is on the screen.
+            EXPECT_GE(s.y, -0.01f);
+            EXPECT_LE(s.y, screen.y + 0.01f);
+        }
     }
     EXPECT_FALSE(ui->Sees(0));
     EXPECT_TRUE(ui->Sees(kUILayer));

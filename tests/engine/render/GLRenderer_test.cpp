@@ -19,7 +19,9 @@
 namespace eng {
 namespace {
 
-constexpr int kW = 150, kH = 200;
+// Narrower than the design's aspect, so the canvas keeps the design width:
+// 0.2 px per design unit.
+constexpr int kW = 150, kH = 270;
 
 class RenderGL : public ::testing::Test {
   protected:
@@ -194,7 +196,7 @@ TEST_F(RenderGL, MeshesUnderACanvasDrawInSiblingOrder) {
     EXPECT_GT(centre.r, 60);
     EXPECT_LT(centre.b, 30);
     EXPECT_EQ(At(kW / 2 + 20, kH / 2), glm::ivec3(0, 255, 0));
-    EXPECT_EQ(At(kW / 2, 10), glm::ivec3(0, 0, 255));
+    EXPECT_EQ(At(kW / 2, kH / 2 - 90), glm::ivec3(0, 0, 255));  // the back, above the model
 }
 
 // A world-space canvas is drawn by the world camera, behind nearer meshes.

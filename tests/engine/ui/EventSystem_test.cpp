@@ -34,6 +34,37 @@ TEST_F(UiEventsTest, StandardRaycasterReportsEveryHitFrontFirst) {
     EXPECT_TRUE(hits.empty());
 }
 
+// On a landscape window the design area is a centred column: an element at
+// the top-right corner of the design is hit where it is drawn, and a tap in
+// the side band beyond it reaches no canvas graphic, however wide the canvas'
+// stretched children are.
+TEST_F(UiEventsTest, LandscapeTapsHitTheCentredDesignArea) {
+    input.SetScreen({1280, 720});
+    eng::Node* canvas = MakeCanvas("Canvas");
+    eng::Image* corner = AddImage(canvas, "Corner", {0, 0}, {100, 100});
+    auto* rt = corner->node()->GetComponent<eng::RectTransform>();
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetPivot({1, 1});
+    eng::Image* fill = AddImage(canvas, "Fill", {0, 0}, {0, 0});
+    fill->node()->GetComponent<eng::RectTransform>()->Stretch();
+    fill->node()->SetAsFirstSibling();
+
+    const float s = 720.0f / 1334.0f;
+    const float right = 640.0f + 375.0f * s;  // the design area's right edge in pixels
+    PointerEventData d;
+    std::vector<eng::RaycastResult> hits;
+    d.position = {right - 50 * s, 50 * s};
+    EventSystem::Get().RaycastAll(d, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits[0].gameObject.Get(), corner->node());
+    d.position = {right + 20, 50 * s};
+    EventSystem::Get().RaycastAll(d, hits);
+    EXPECT_TRUE(hits.empty());
+    // The whole design height is on the screen.
+    EXPECT_NEAR(Screen({0, 667}).y, 0.0f, 1e-3f);
+    EXPECT_NEAR(Screen({0, -667}).y, 720.0f, 1e-3f);
+}
+
 TEST_F(UiEventsTest, HiddenBlockedAndScaledAwayGraphicsAreNotHit) {
     eng::Node* canvas = MakeCanvas("Canvas");
     eng::Image* img = AddImage(canvas, "Img", {0, 0}, {100, 100});

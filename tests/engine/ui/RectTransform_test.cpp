@@ -14,15 +14,19 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
 
 class RectTransformTest : public UiTest {};
 
-TEST_F(RectTransformTest, CanvasMatchesWidthAndSitsOnThePlane) {
+TEST_F(RectTransformTest, CanvasFitsTheDesignAreaAndSitsOnThePlane) {
     struct Case {
         glm::vec2 screen;
         glm::vec2 canvas;
     };
     const Case cases[] = {
         {{750, 1334}, {750, 1334}},
-        {{450, 800}, {750, 1333.3333f}},
+        // A hair wider than the design's aspect: the whole height, nothing cut off.
+        {{450, 800}, {750, 1334}},
         {{1080, 2400}, {750, 1666.6666f}},
+        // Landscape: the whole design area, centred; the sides are the world's.
+        {{1280, 720}, {750, 1334}},
+        {{2000, 1334}, {750, 1334}},
     };
     eng::Node* canvas = MakeCanvas("Canvas");
     for (const Case& c : cases) {
