@@ -1,7 +1,7 @@
 // cowbell: the game.
 #include <cstdio>
 
-#include "core/Launch.h"
+#include "launch/Launch.h"
 #include "engine/platform/App.h"
 
 int main(int argc, char** argv) {

@@ -16,7 +16,7 @@
 #include "engine/platform/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gallery.h"
+#include "engine/platform/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextCache.h"
 #include "engine/store/PrefStore.h"

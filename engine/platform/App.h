@@ -13,7 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/AppOptions.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace eng {
 

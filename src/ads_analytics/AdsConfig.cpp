@@ -5,7 +5,7 @@
 #include "data/LocalAssetMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 void RefDataMgr::InitBasic() {
     RefUnits::cacheMap.clear();

@@ -8,7 +8,7 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game_windows/GuideWindow.h"
 
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 
 void GuideWindow::InitCtrl() {

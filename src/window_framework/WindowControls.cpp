@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 
 namespace {
 std::map<std::string, std::vector<ControlPath>>& Table() {

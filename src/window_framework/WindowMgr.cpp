@@ -6,7 +6,7 @@
 #include "data/LocalAssetMgr.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "window_framework/UIRootTwoD.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "ads_analytics/AdvertisementWindow.h"
 #include "ads_analytics/MyAdManager.h"
 #include "ads_support.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "boost_fixture.h"
 #include "economy/BoostMgr.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

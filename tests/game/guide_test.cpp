@@ -5,7 +5,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Launch.h"
+#include "launch/Launch.h"
 #include "core/Singleton.h"
 #include "engine/platform/AppContext.h"
 

@@ -11,7 +11,7 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
-#include "core/GameComponents.h"
+#include "launch/GameComponents.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldAssetCheck.h"
 #include "engine/assets/Content.h"

@@ -10,7 +10,7 @@
 
 #include "core/BroadcastCallBack.h"
 #include "core/Singleton.h"
-#include "game_windows/GuideType.h"
+#include "world/GuideType.h"
 
 // What the start conditions read of the game. Filled from the game's
 // managers by default; a missing reader makes the conditions that need it

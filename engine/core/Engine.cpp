@@ -1,4 +1,4 @@
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include <limits>
 
 #include "economy/CurrencyMgr.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "game_windows/GuideWindow.h"
 #include "world/WorldMgr.h"
 

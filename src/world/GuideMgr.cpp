@@ -1,4 +1,4 @@
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 
 #include "core/LocalSave.h"
 #include "core/Send.h"

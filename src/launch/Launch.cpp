@@ -1,11 +1,11 @@
-#include "core/Launch.h"
+#include "launch/Launch.h"
 
 #include <clocale>
 #include <locale>
 
 #include "ads_analytics/AdManager.h"
 #include "core/CoDelegator.h"
-#include "core/GameComponents.h"
+#include "launch/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
 #include "data/LanguageMgr.h"
@@ -18,7 +18,7 @@
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "world/BattleMgr.h"
