@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 
 void RefDataMgr::InitBasic() {
+    RefUnits::PlugIntoToolMgr();
     RefUnits::cacheMap.clear();
     RefWorld::cacheMap.clear();
     RefTask::cacheMap.clear();

@@ -6,7 +6,7 @@
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "launch/WindowComponents.h"
-#include "world/WorldComponents.h"
+#include "launch/WorldComponents.h"
 
 void RegisterGameComponents() {
     eng::RegisterEngineComponents();

@@ -5,7 +5,6 @@
 
 #include "ads_analytics/AdManager.h"
 #include "core/CoDelegator.h"
-#include "launch/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
 #include "data/LanguageMgr.h"
@@ -18,10 +17,13 @@
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
-#include "world/GuideMgr.h"
-#include "game_windows/UnlockWindow.h"
+#include "game_windows/GuideWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/UnlockWindow.h"
+#include "launch/GameComponents.h"
+#include "window_framework/WindowMgr.h"
 #include "world/BattleMgr.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
 
@@ -51,6 +53,11 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    // The tutorial's pointer is the guide window.
+    GuideMgr::Instance().world.openWindow = [] { WindowMgr::Instance().OpenWindow<GuideWindow>(); };
+    GuideMgr::Instance().world.closeWindow = [] {
+        WindowMgr::Instance().CloseWindow<GuideWindow>();
+    };
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
     WorldMgr::Instance().Init();

@@ -6,7 +6,6 @@
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
-#include "launch/WindowComponents.h"
 
 namespace {
 std::map<std::string, std::vector<ControlPath>>& Table() {
@@ -33,7 +32,6 @@ std::vector<std::string> WindowControls::CheckAll() {
     std::unique_ptr<eng::Engine> own;
     if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
     eng::RegisterEngineComponents();
-    RegisterWindowComponents();
     std::vector<std::string> problems;
     for (auto& [window, paths] : Table()) {
         const std::string asset = "ui/Win_" + window;

@@ -17,8 +17,13 @@ int Read(const std::function<int()>& f) {
 
 GuideMgr::GuideMgr() : world(GuideWorld::FromGame()) {}
 
+GuideMgr::~GuideMgr() {
+    if (CurrencyMgr::HasInstance()) CurrencyMgr::Instance().RemoveGoldGainListener(this);
+}
+
 void GuideMgr::Init() {
     m_isGuideOver = LocalSave::GetInt(GUIDE_OVER, 0) == 1;
+    CurrencyMgr::Instance().AddGoldGainListener(this);
     Send::RegisterMsg(SendType::StopGuide, BroadcastCallBack::Bind<&GuideMgr::OnStopGuide>(this));
     Send::RegisterMsg(SendType::CurGuideOver,
                       BroadcastCallBack::Bind<&GuideMgr::OnCurGuideOver>(this));
@@ -27,6 +32,7 @@ void GuideMgr::Init() {
 }
 
 void GuideMgr::Clear() {
+    if (CurrencyMgr::HasInstance()) CurrencyMgr::Instance().RemoveGoldGainListener(this);
     Send::UnregisterMsg(SendType::StopGuide, BroadcastCallBack::Bind<&GuideMgr::OnStopGuide>(this));
     Send::UnregisterMsg(SendType::CurGuideOver,
                         BroadcastCallBack::Bind<&GuideMgr::OnCurGuideOver>(this));
@@ -144,6 +150,12 @@ void GuideMgr::ContinueGuide() {
     m_isInGuide = true;
     if (world.openWindow) world.openWindow();
     isStop = false;
+}
+
+void GuideMgr::OnGoldGain() {
+    GuideCheck(GuideType::ClickHome);
+    GuideCheck(GuideType::ClickExtra);
+    GuideCheck(GuideType::ClickRank);
 }
 
 void GuideMgr::OnStopGuide(ObjArray&) {

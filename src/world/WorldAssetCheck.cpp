@@ -192,7 +192,6 @@ std::vector<std::string> WorldAssetCheck::Run() {
     std::unique_ptr<eng::Engine> own;
     if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
     eng::RegisterEngineComponents();
-    RegisterWorldComponents();
     const eng::Node* world = eng::Prefabs::Get().Template("Prefab/World/World_0");
     if (!world) return {std::string(kFile) + ": cannot be loaded"};
     std::vector<std::string> out;

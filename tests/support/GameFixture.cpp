@@ -36,7 +36,7 @@ void GameFixture::MakeEngine() {
     store_ = eng::PrefStore::Open(o, &error);
     ASSERT_TRUE(store_) << error;
     engine_->Adopt(store_);
-    // Tests may change the options (e.g. the ad mode) before Boot.
+    // Tests may add services of their own (e.g. the game's options) before Boot.
     engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
     engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
 }
