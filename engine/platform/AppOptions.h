@@ -13,7 +13,7 @@ namespace eng {
 // Who the program is. The engine names nothing of its own: the program
 // passes this in.
 struct AppIdentity {
-    std::string name;                // data folder's name under $XDG_DATA_HOME
+    std::string name;  // data folder's name under $XDG_DATA_HOME
     std::string windowTitle;
     std::string logFile;             // in the data folder; empty: no log file
     std::string dataDirVariable;     // overrides the data folder when set
@@ -22,12 +22,12 @@ struct AppIdentity {
 
 struct AppOptions {
     bool headless = false;
-    double seconds = -1.0;        // run this long, then quit; < 0: until asked to quit
-    std::string dataDir;          // resolved by ResolveDataDir when empty
+    double seconds = -1.0;  // run this long, then quit; < 0: until asked to quit
+    std::string dataDir;    // resolved by ResolveDataDir when empty
     int width = 450, height = 800;
-    std::string screenshot;       // write a PNG of the frame after `after` seconds
+    std::string screenshot;  // write a PNG of the frame after `after` seconds
     double after = 0.0;
-    std::string script;           // pointer actions to replay
+    std::string script;  // pointer actions to replay
     bool gallery = false;
 };
 

@@ -4,7 +4,9 @@
 #include "data/LangProxy.h"
 #include "data/LocalAssetMgr.h"
 
-void Util::SetText(eng::Text* text, std::string_view key) { LangProxy::SetText(text, key); }
+void Util::SetText(eng::Text* text, std::string_view key) {
+    LangProxy::SetText(text, key);
+}
 
 void Util::SetTextFormat(eng::Text* text, std::string_view key, const ObjArray& args) {
     LangProxy::SetTextFormat(text, key, args);
