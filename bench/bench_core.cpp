@@ -4,7 +4,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "support/TempDir.h"
 

@@ -15,7 +15,7 @@
 #include "data/RefLanguage.h"
 #include "data/RefTask.h"
 #include "data/RefUnits.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Handing out pooled instances against instantiating the template each time.
 #include <benchmark/benchmark.h>
 
-#include "core/GameComponents.h"
+#include "launch/GameComponents.h"
 #include "data/ObjectPool.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"

@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 

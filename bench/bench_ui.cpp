@@ -8,8 +8,8 @@
 
 #include "core/Singleton.h"
 #include "engine/assets/Content.h"
-#include "engine/assets/EngineComponents.h"
-#include "engine/platform/Engine.h"
+#include "engine/platform/EngineComponents.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -19,7 +19,7 @@
 #include "support/TempDir.h"
 #include "window_framework/BaseWindowWrapper.h"
 #include "window_framework/KestovGraphicRaycaster.h"
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <new>
 
-#include "core/Launch.h"
+#include "launch/Launch.h"
 #include "core/LocalSave.h"
 #include "core/Singleton.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/platform/AppContext.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "support/TempDir.h"
 #include "world/WorldMgr.h"

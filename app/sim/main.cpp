@@ -9,6 +9,8 @@
 #include <string>
 
 #include "Sim.h"
+#include "engine/assets/Content.h"
+#include "launch/GameIdentity.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ void Bar(double fraction) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    eng::SetContentDirVariable(GameIdentity().contentDirVariable);
     sim::SimOptions opt;
     std::string out = "sim-out";
     for (int i = 1; i < argc; ++i) {

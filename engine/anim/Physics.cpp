@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -14,8 +15,20 @@ std::string& Override() {
     return root;
 }
 
+std::string& Variable() {
+    static std::string name;
+    return name;
+}
+
+// Worked out once per variable: the folder does not move during a run.
+std::optional<std::string>& Default() {
+    static std::optional<std::string> root;
+    return root;
+}
+
 std::string DefaultRoot() {
-    if (const char* env = std::getenv("COWBELL_CONTENT_DIR"); env && *env) return env;
+    if (!Variable().empty())
+        if (const char* env = std::getenv(Variable().c_str()); env && *env) return env;
     std::error_code ec;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) return (exe.parent_path() / "content").string();
@@ -25,12 +38,19 @@ std::string DefaultRoot() {
 }  // namespace
 
 const std::string& ContentRoot() {
-    static const std::string fallback = DefaultRoot();
-    return Override().empty() ? fallback : Override();
+    if (!Override().empty()) return Override();
+    if (!Default()) Default() = DefaultRoot();
+    return *Default();
 }
 
 void SetContentRoot(std::string root) {
     Override() = std::move(root);
+}
+
+void SetContentDirVariable(std::string variable) {
+    if (variable == Variable()) return;
+    Variable() = std::move(variable);
+    Default().reset();
 }
 
 bool IsSafeAssetPath(std::string_view p) {

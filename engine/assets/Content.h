@@ -10,10 +10,14 @@
 
 namespace eng {
 
-// COWBELL_CONTENT_DIR when set, else the content/ folder beside the executable.
+// The folder set by SetContentRoot, else $<variable> when the program named
+// one and it is set, else the content/ folder beside the executable.
 const std::string& ContentRoot();
 // Tests and tools point the engine at another folder ("" restores the default).
 void SetContentRoot(std::string root);
+// The environment variable that moves the default folder; the program names
+// it ("" for none).
+void SetContentDirVariable(std::string variable);
 
 // False for empty paths, absolute paths, backslashes, ".." or "." segments,
 // empty segments and control characters.

@@ -8,7 +8,7 @@
 #include "engine/assets/Content.h"
 #include "engine/assets/PrefabLinks.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 

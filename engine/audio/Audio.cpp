@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace eng {
 namespace {

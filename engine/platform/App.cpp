@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
@@ -16,7 +17,7 @@
 #include "engine/platform/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Gallery.h"
+#include "engine/platform/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiText.h"
 #include "engine/store/PrefStore.h"
@@ -31,7 +32,8 @@ volatile std::sig_atomic_t g_signalled = 0;
 void OnSignal(int) { g_signalled = 1; }
 }  // namespace
 
-App::App(AppOptions options) : options_(std::move(options)) {}
+App::App(AppIdentity identity, AppOptions options)
+    : identity_(std::move(identity)), options_(std::move(options)) {}
 
 App::~App() {
     Text::measurer = nullptr;
@@ -44,6 +46,7 @@ App::~App() {
 }
 
 std::optional<std::string> App::Init() {
+    SetContentDirVariable(identity_.contentDirVariable);
     if (options_.headless && !options_.screenshot.empty())
         return "--screenshot needs the window and OpenGL; run without --headless (under xvfb-run "
                "where there is no display)";
@@ -59,6 +62,7 @@ std::optional<std::string> App::Init() {
     // The window comes first: without a display nothing else should start.
     if (!options_.headless) {
         WindowConfig wc;
+        wc.title = identity_.windowTitle;
         wc.width = options_.width;
         wc.height = options_.height;
         std::string error;
@@ -75,16 +79,18 @@ std::optional<std::string> App::Init() {
         Screen::height = options_.height;
     }
 
-    dataDir_ = ResolveDataDir(options_.dataDir);
+    dataDir_ = ResolveDataDir(options_.dataDir, identity_);
     if (auto e = PrepareDataDir(dataDir_)) return e;
 
     stderrLog_ = std::make_shared<StderrSink>();
     Log::AddSink(stderrLog_);
-    fileLog_ = std::make_shared<FileSink>(dataDir_ + "/cowbell.log");
-    if (fileLog_->ok())
-        Log::AddSink(fileLog_);
-    else
-        fileLog_.reset();
+    if (!identity_.logFile.empty()) {
+        fileLog_ = std::make_shared<FileSink>(dataDir_ + "/" + identity_.logFile);
+        if (fileLog_->ok())
+            Log::AddSink(fileLog_);
+        else
+            fileLog_.reset();
+    }
 
     PrefStore::Options so;
     so.path = dataDir_ + "/prefs.sqlite3";

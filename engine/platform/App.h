@@ -1,5 +1,5 @@
 #pragma once
-// The frame loop of the game's programs. Owns the engine, the data folder,
+// The frame loop of a program on the engine. Owns the engine, the data folder,
 // the log file and the preference store, and turns SIGINT/SIGTERM and the
 // end of a timed run into the quit step (so the last frame's writes commit).
 // Windowed (the default): an SDL window with the GL renderer on the real
@@ -13,7 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/platform/AppOptions.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace eng {
 
@@ -27,7 +27,7 @@ class InputQueue;
 
 class App {
 public:
-    explicit App(AppOptions options);
+    App(AppIdentity identity, AppOptions options);
     ~App();
 
     // Prepares the data folder, log file and store, opens the window (unless
@@ -37,6 +37,7 @@ public:
 
     Engine& engine() { return *engine_; }
     PrefStore& store() { return *store_; }
+    const AppIdentity& identity() const { return identity_; }
     const AppOptions& options() const { return options_; }
     const std::string& dataDir() const { return dataDir_; }
 
@@ -62,6 +63,7 @@ private:
     bool AutomationDone() const;
     std::optional<glm::vec2> NodeOnScreen(std::string_view path) const;
 
+    AppIdentity identity_;
     AppOptions options_;
     std::string dataDir_;
     std::shared_ptr<ManualClock> manual_;

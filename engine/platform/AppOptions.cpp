@@ -1,5 +1,6 @@
 #include "engine/platform/AppOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +28,8 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 }  // namespace
 
-std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& o) {
+std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& o,
+                                           const std::vector<ProgramOption>& programOptions) {
     for (int i = 0; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string& v) -> std::optional<std::string> {
@@ -55,23 +57,25 @@ std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, Ap
             if (auto e = value(o.screenshot)) return e;
         } else if (a == "--script") {
             if (auto e = value(o.script)) return e;
-        } else if (a == "--ads") {
-            if (auto e = value(o.ads)) return e;
-            if (o.ads != "never" && o.ads != "always" && o.ads != "flaky")
-                return "bad value for --ads (never, always or flaky): " + o.ads;
         } else {
-            return "unknown option " + std::string(a);
+            auto own = std::find_if(programOptions.begin(), programOptions.end(),
+                                    [&](const ProgramOption& p) { return p.flag == a; });
+            if (own == programOptions.end()) return "unknown option " + std::string(a);
+            if (auto e = value(v)) return e;
+            if (auto e = own->apply(v)) return e;
         }
     }
     return std::nullopt;
 }
 
-std::string ResolveDataDir(const std::string& flag) {
+std::string ResolveDataDir(const std::string& flag, const AppIdentity& id) {
     if (!flag.empty()) return flag;
-    if (const char* d = std::getenv("COWBELL_DATA_DIR"); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/cowbell";
-    if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/cowbell";
-    return "cowbell-data";
+    if (!id.dataDirVariable.empty())
+        if (const char* d = std::getenv(id.dataDirVariable.c_str()); d && *d) return d;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + id.name;
+    if (const char* h = std::getenv("HOME"); h && *h)
+        return std::string(h) + "/.local/share/" + id.name;
+    return id.name + "-data";
 }
 
 std::optional<std::string> PrepareDataDir(const std::string& dir) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 

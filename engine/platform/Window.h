@@ -13,7 +13,7 @@ class Engine;
 class InputQueue;
 
 struct WindowConfig {
-    std::string title = "Cowbell Gym";
+    std::string title;  // the program names its window
     int width = 450, height = 800;
     bool resizable = true;
     bool visible = true;  // benchmarks and offscreen tools may keep it hidden

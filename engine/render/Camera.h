@@ -21,7 +21,7 @@ inline constexpr int kUILayer = 5;
 
 enum class CameraClear { Sky, SolidColor, Depth, Nothing };
 
-class Camera : public Component {
+class Camera : public Component, public IEventCameraSource {
     ENG_COMPONENT(Camera)
 
     bool orthographic = false;
@@ -52,7 +52,8 @@ class Camera : public Component {
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
     Ray ScreenPointToRay(const glm::vec2& screen, int width, int height) const;
     // This camera as the event system sees it (hit tests on colliders).
-    const IEventCamera& eventCamera() const { return events_; }
+    const IEventCamera& eventCamera() const override { return events_; }
+    unsigned eventCullingMask() const override { return cullingMask; }
 
     // Enabled cameras in drawing order (depth, then scene order).
     static std::vector<Camera*> AllCameras(SceneManager& scenes);

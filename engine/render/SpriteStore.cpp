@@ -7,7 +7,7 @@
 
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

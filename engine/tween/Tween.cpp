@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 
 namespace eng {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/anim/Physics.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -117,7 +116,8 @@ void GraphicRaycaster::OnDisable() {
 
 const IEventCamera* PhysicsRaycaster::eventCamera() {
     if (camera) return camera;
-    if (auto* c = node() ? node()->GetComponent<Camera>() : nullptr) return &c->eventCamera();
+    if (auto* c = node() ? node()->GetComponent<IEventCameraSource>() : nullptr)
+        return &c->eventCamera();
     return &UiSystem::Get().uiCamera();
 }
 
@@ -131,8 +131,8 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     RaycastHit hit;
     const float range = maxDistance > 0 ? maxDistance : cam->farClipPlane();
     unsigned mask = eventMask;
-    if (auto* c = !camera && node() ? node()->GetComponent<Camera>() : nullptr)
-        mask &= c->cullingMask;
+    if (auto* c = !camera && node() ? node()->GetComponent<IEventCameraSource>() : nullptr)
+        mask &= c->eventCullingMask();
     if (!Physics::Raycast(ray, hit, range, static_cast<int>(mask))) return;
     Node* n = hit.node();
     if (!n) return;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 

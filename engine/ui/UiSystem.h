@@ -48,6 +48,17 @@ class IEventCamera {
     virtual float depth() const = 0;
 };
 
+// A component that looks at the world through an event camera: the
+// renderer's cameras. Hit testing finds it on a raycaster's node without
+// knowing the renderer, which sits above the UI.
+class IEventCameraSource {
+  public:
+    virtual ~IEventCameraSource() = default;
+    virtual const IEventCamera& eventCamera() const = 0;
+    // Layers it sees; colliders on other layers are not hit through it.
+    virtual unsigned eventCullingMask() const = 0;
+};
+
 // The orthographic camera the canvases are drawn by (looks along +z from z = 0).
 class UiCamera : public IEventCamera {
   public:

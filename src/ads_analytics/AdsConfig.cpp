@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameOptions.h"
 #include "data/LocalAssetMgr.h"
 #include "engine/log/Log.h"
-#include "engine/platform/AppContext.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 
@@ -108,9 +108,9 @@ AdsConfig& AdsConfig::Get() {
     eng::Engine& engine = eng::Engine::Get();
     if (AdsConfig* found = engine.Find<AdsConfig>()) return *found;
     AdsConfig& config = engine.Emplace<AdsConfig>(Load());
-    if (const auto* app = engine.Find<eng::AppContext>(); app && !app->options.ads.empty()) {
-        if (!ParseMode(app->options.ads, config.mode))
-            eng::Log::Error("--ads " + app->options.ads + " is not never, always or flaky");
+    if (const auto* game = engine.Find<GameOptions>(); game && !game->ads.empty()) {
+        if (!ParseMode(game->ads, config.mode))
+            eng::Log::Error("--ads " + game->ads + " is not never, always or flaky");
     }
     return config;
 }

@@ -8,7 +8,7 @@
 #include "core/TimeMgr.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "ads_analytics/AdsConfig.h"
 #include "ads_analytics/AnalyticsSink.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 void SDKBundle::TrackCustomEvent(std::string_view eventName, const ObjArray& args) {
     const int limit =

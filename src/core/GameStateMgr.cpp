@@ -1,7 +1,6 @@
 #include "core/GameStateMgr.h"
 
 #include "engine/log/Log.h"
-#include "window_framework/WindowMgr.h"
 
 std::string ToString(GameState state) {
     switch (state) {
@@ -18,7 +17,8 @@ void GameStateMgr::SwitchState(GameState state) {
     if (curState == state) eng::Log::Error("The Same State, Please Check Code");
     preState = curState;
     curState = state;
-    for (int g = 0; g <= 4; ++g) WindowMgr::Instance().CloseGroupWindow(g);
+    if (closeGroupWindow)
+        for (int g = 0; g <= 4; ++g) closeGroupWindow(g);
     switch (curState) {
         case GameState::None:
         case GameState::Loading:

@@ -1,6 +1,6 @@
 #include "core/LocalSave.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 
 eng::PrefStore& LocalSave::Store() {

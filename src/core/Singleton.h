@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 // Marks singletons. Also remembers every plain singleton created so that a
 // test can drop them all and boot the game again in the same process.

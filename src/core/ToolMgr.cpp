@@ -7,7 +7,6 @@
 
 #include "core/Format.h"
 #include "core/Random.h"
-#include "data/RefUnits.h"
 
 namespace {
 // What both amount formats share: the texts of not-a-number, infinity and
@@ -37,8 +36,8 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
 }
 
 std::string ToolMgr::GetUnit(int Units) const {
-    if (Units >= 1 && Units < static_cast<int>(RefUnits::cacheMap.size())) {
-        if (const RefUnits* row = RefUnits::GetRef(Units - 1)) return row->Part;
+    if (unitTable.count && Units >= 1 && Units < static_cast<int>(unitTable.count())) {
+        if (const std::string* part = unitTable.part(Units - 1)) return *part;
     }
     return "";
 }

@@ -2,6 +2,7 @@
 // The tool singleton: stateless helpers shared by every window and view.
 // Colours are glm::vec4 with r, g, b, a in 0..1 (the UI's colour type).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -34,6 +35,15 @@ class ToolMgr : public Singleton<ToolMgr> {
     std::string ACNum(double num, bool getFloat = false, int unitCount = 3) const;
     // Suffix for `Units` steps of one thousand; "" outside the table.
     std::string GetUnit(int Units) const;
+    // The units table is reference data, a layer above: it plugs its reader
+    // in here when it loads (RefUnits::PlugIntoToolMgr). `count` gives its
+    // rows; `part` the suffix of row `id`, null (logged by the table) when
+    // missing. Unplugged, amounts have no suffix.
+    struct UnitTable {
+        std::size_t (*count)();
+        const std::string* (*part)(int id);
+    };
+    static inline UnitTable unitTable{};
     // Earlier amount format (rounded, trailing zeros dropped).
     std::string ACNum_Old(double num, bool getFloat = false, int unitCount = 3) const;
     // "mm:ss" count-down; minutes do not wrap into hours.

@@ -1,31 +1,11 @@
 #include "core/Util.h"
 
 #include "core/Format.h"
-#include "data/LangProxy.h"
-#include "data/LocalAssetMgr.h"
-
-void Util::SetText(eng::Text* text, std::string_view key) { LangProxy::SetText(text, key); }
+#include "engine/log/Log.h"
 
 void Util::SetText(eng::Text* text, const std::tm& date) {
     if (!text) return;
     text->SetText(Format::Str("{0}-{1}-{2}", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday));
-}
-
-void Util::SetTextFormat(eng::Text* text, std::string_view key, const ObjArray& args) {
-    LangProxy::SetTextFormat(text, key, args);
-}
-
-void Util::SetSprite(eng::Image* image, std::string_view spriteName, std::string_view atlasName,
-                     bool setNative) {
-    if (!image) return;
-    eng::SpritePtr sprite = LocalAssetMgr::Instance().Load_UISprite(atlasName, spriteName);
-    if (!sprite) {
-        eng::Log::Error("Sprite is null " + std::string(atlasName) + "/" + std::string(spriteName));
-        image->ClearSprite();
-        return;
-    }
-    image->SetSprite(sprite);
-    if (setNative) image->SetNativeSize();
 }
 
 void Util::SetExpandActive(eng::Node* node, bool isActive) {

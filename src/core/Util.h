@@ -30,6 +30,10 @@ public:
         return component ? AddMissingComponent<T>(component->node()) : nullptr;
     }
 
+    // Translations and sprites are data, a layer above core: the three
+    // setters that need them are defined with the data layer
+    // (data/UtilSetters.cpp). Nothing in core calls them.
+
     // Shows the translation of `key` and keeps it translated (through LangProxy).
     static void SetText(eng::Text* text, std::string_view key);
     // "{0}-{1}-{2}": year, month and day without leading zeros.

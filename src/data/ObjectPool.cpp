@@ -1,6 +1,6 @@
 #include "data/ObjectPool.h"
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 void ObjectPool::Init() {
     poolTrans = eng::Engine::Get().scenes().active().CreateRoot("Pool");

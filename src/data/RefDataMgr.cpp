@@ -6,9 +6,10 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 void RefDataMgr::InitBasic() {
+    RefUnits::PlugIntoToolMgr();
     RefUnits::cacheMap.clear();
     RefWorld::cacheMap.clear();
     RefTask::cacheMap.clear();

@@ -29,4 +29,9 @@ class RefUnits : public RefBase {
         eng::Log::Error("error RefUnits key:" + std::to_string(id));
         return nullptr;
     }
+
+    // The amount formatter (ToolMgr, in core) cannot see this table: the
+    // table hands it its reader. The table loader does this; code that fills
+    // the table by hand calls it too.
+    static void PlugIntoToolMgr();
 };

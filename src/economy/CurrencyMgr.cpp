@@ -1,5 +1,6 @@
 #include "economy/CurrencyMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -8,7 +9,6 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/Util.h"
-#include "game_windows/GuideMgr.h"
 
 namespace {
 
@@ -74,11 +74,24 @@ void CurrencyMgr::DeleteData() {
 
 void CurrencyMgr::AddCoin(double value) {
     SetGold(Gold() + value);
-    // New gold may make the next tutorial steps due.
-    GuideMgr& guide = GuideMgr::Instance();
-    guide.GuideCheck(GuideType::ClickHome);
-    guide.GuideCheck(GuideType::ClickExtra);
-    guide.GuideCheck(GuideType::ClickRank);
+    // Over a copy: a listener may leave while it is told.
+    const std::vector<IGoldGainListener*> listeners = m_goldGainListeners;
+    for (IGoldGainListener* l : listeners)
+        if (std::find(m_goldGainListeners.begin(), m_goldGainListeners.end(), l) !=
+            m_goldGainListeners.end())
+            l->OnGoldGain();
+}
+
+void CurrencyMgr::AddGoldGainListener(IGoldGainListener* listener) {
+    if (std::find(m_goldGainListeners.begin(), m_goldGainListeners.end(), listener) ==
+        m_goldGainListeners.end())
+        m_goldGainListeners.push_back(listener);
+}
+
+void CurrencyMgr::RemoveGoldGainListener(IGoldGainListener* listener) {
+    m_goldGainListeners.erase(
+        std::remove(m_goldGainListeners.begin(), m_goldGainListeners.end(), listener),
+        m_goldGainListeners.end());
 }
 
 void CurrencyMgr::MinusCoin(double value) {

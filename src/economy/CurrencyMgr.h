@@ -5,8 +5,16 @@
 
 #include <limits>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
+
+// Told after every gold gain, once the new amount is stored and announced.
+class IGoldGainListener {
+  public:
+    virtual ~IGoldGainListener() = default;
+    virtual void OnGoldGain() = 0;
+};
 
 class CurrencyMgr : public Singleton<CurrencyMgr> {
   public:
@@ -35,7 +43,12 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
     void MinusDiamond(double value) { SetDiamond(Diamond() - value); }
     void CheckOverflow(bool isoverflow);
 
+    // In the order added; a listener added twice is told once.
+    void AddGoldGainListener(IGoldGainListener* listener);
+    void RemoveGoldGainListener(IGoldGainListener* listener);
+
   private:
     double m_gold = 0.0;
     double m_diamond = 0.0;
+    std::vector<IGoldGainListener*> m_goldGainListeners;
 };

@@ -4,7 +4,7 @@
 #include "core/ToolMgr.h"
 #include "data/ObjectPool.h"
 #include "economy/OfflineMgr.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 void LevelMgr::Init() {

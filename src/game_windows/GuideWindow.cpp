@@ -1,7 +1,7 @@
 #include "game_windows/GuideWindow.h"
 
 #include "core/Util.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 
 void GuideWindow::InitCtrl() {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "engine/ui/RectTransform.h"
-#include "game_windows/GuideType.h"
+#include "world/GuideType.h"
 #include "window_framework/BaseWindowWrapper.h"
 
 class GuideWindow : public BaseWindowWrapper<GuideWindow> {

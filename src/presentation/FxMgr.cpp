@@ -8,7 +8,7 @@
 #include "economy/BoostMgr.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Graphic.h"
 #include "world/FxType.h"

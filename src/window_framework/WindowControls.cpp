@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
-#include "window_framework/WindowComponents.h"
 
 namespace {
 std::map<std::string, std::vector<ControlPath>>& Table() {
@@ -33,7 +32,6 @@ std::vector<std::string> WindowControls::CheckAll() {
     std::unique_ptr<eng::Engine> own;
     if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
     eng::RegisterEngineComponents();
-    RegisterWindowComponents();
     std::vector<std::string> problems;
     for (auto& [window, paths] : Table()) {
         const std::string asset = "ui/Win_" + window;

@@ -18,6 +18,7 @@ class WindowControls {
     static void Declare(const std::string& window, std::vector<ControlPath> paths);
     static const std::map<std::string, std::vector<ControlPath>>& All();
     // One line per problem, "ui/Win_X: Root/btnClose: no Button". Registers
-    // the engine and window components and makes an engine when none is running.
+    // the engine's components and makes an engine when none is running; the
+    // window types must be registered (RegisterGameComponents).
     static std::vector<std::string> CheckAll();
 };

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/Format.h"
+#include "core/GameStateMgr.h"
 #include "data/LocalAssetMgr.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "window_framework/UIRootTwoD.h"
 
 namespace {
@@ -34,6 +35,14 @@ eng::Node* InstantiateWindowAsset(const std::string& name) {
 eng::Node* InstantiateUiPrefab(const std::string& name) {
     const eng::Node* t = LocalAssetMgr::Instance().Load_UIPrefab(name);
     return t ? Place(t->Clone()) : nullptr;
+}
+
+WindowMgr::WindowMgr() {
+    GameStateMgr::Instance().closeGroupWindow = [this](int group) { CloseGroupWindow(group); };
+}
+
+WindowMgr::~WindowMgr() {
+    if (GameStateMgr::HasInstance()) GameStateMgr::Instance().closeGroupWindow = nullptr;
 }
 
 BaseWindow* WindowMgr::GetWindow(const std::string& name) {

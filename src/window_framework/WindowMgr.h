@@ -13,6 +13,10 @@
 
 class WindowMgr : public Singleton<WindowMgr> {
   public:
+    // Each game state switch closes the state window groups through this manager.
+    WindowMgr();
+    ~WindowMgr() override;
+
     // Every window ever requested; a failed creation stays as an empty entry.
     std::map<std::string, eng::Handle<BaseWindow>> allList;
     std::vector<std::string> openList;

@@ -5,7 +5,7 @@
 #include "core/ToolMgr.h"
 #include "core/TransformHelper.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "world/BaseSceneInfo.h"
 #include "world/CameraFocusPort.h"
 #include "world/TaskInfo.h"

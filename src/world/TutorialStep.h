@@ -1,7 +1,7 @@
 #pragma once
 // Whether the tutorial is running a given step right now.
 
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 
 inline bool InTutorialStep(GuideType step) {
     const GuideMgr& guide = GuideMgr::Instance();

@@ -8,9 +8,9 @@
 #include "data/RefWorld.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "world/UpgradeType.h"
 #include "world/WorldComponents.h"
@@ -192,7 +192,6 @@ std::vector<std::string> WorldAssetCheck::Run() {
     std::unique_ptr<eng::Engine> own;
     if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
     eng::RegisterEngineComponents();
-    RegisterWorldComponents();
     const eng::Node* world = eng::Prefabs::Get().Template("Prefab/World/World_0");
     if (!world) return {std::string(kFile) + ": cannot be loaded"};
     std::vector<std::string> out;

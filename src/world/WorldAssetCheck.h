@@ -15,5 +15,6 @@ class WorldAssetCheck {
     // `world` is a World_<n> object; the task and world tables must be loaded.
     static std::vector<std::string> Check(const eng::Node& world);
     // Loads Prefab/World/World_0 and checks it; lines start with its file name.
+    // The game's components must be registered (RegisterGameComponents).
     static std::vector<std::string> Run();
 };

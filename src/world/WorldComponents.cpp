@@ -1,8 +1,6 @@
 #include "world/WorldComponents.h"
 
 #include "core/ToolMgr.h"
-#include "engine/assets/AssetValues.h"
-#include "engine/scene/ComponentRegistry.h"
 
 void CameraPosProxy::Awake() {
     orinalPos = node()->localPosition();
@@ -83,22 +81,4 @@ void CowMoveProxy::PlayAni(const std::string& name) {
     if (!awoken()) CollectAnimators();
     for (auto& h : animators)
         if (eng::Animator* a = h.Get(); a && a->node()->activeInHierarchy()) a->SetTrigger(name);
-}
-
-void RegisterWorldComponents() {
-    auto& reg = eng::ComponentRegistry::Get();
-    reg.Register<CameraPosProxy>().Custom("orinalPos",
-                                          eng::VectorField(&CameraPosProxy::orinalPos));
-    reg.Register<GetObjectProxy>()
-        .Member<GetObjectProxy>("PlayerList", &GetObjectProxy::playerListPaths)
-        .Member<GetObjectProxy>("ItemList", &GetObjectProxy::itemListPaths)
-        .Member<GetObjectProxy>("upgradeFx", &GetObjectProxy::upgradeFxPath);
-    reg.Register<CowMoveProxy>()
-        .Custom("radius", eng::NumberField(&CowMoveProxy::radius))
-        .Custom("rotatoSpeed", eng::NumberField(&CowMoveProxy::rotatoSpeed))
-        .Custom("moveSpeed", eng::NumberField(&CowMoveProxy::moveSpeed))
-        .Member<CowMoveProxy>("CanMove", &CowMoveProxy::CanMove)
-        .Custom("runTime", eng::NumberField(&CowMoveProxy::runTime))
-        .Custom("jumpTime", eng::NumberField(&CowMoveProxy::jumpTime))
-        .Custom("cameraOffest", eng::VectorField(&CowMoveProxy::cameraOffest));
 }

@@ -77,6 +77,3 @@ class CowMoveProxy : public eng::Component {
   private:
     void CollectAnimators();
 };
-
-// Makes the three known to the asset loader.
-void RegisterWorldComponents();

@@ -4,10 +4,10 @@
 
 #include "ads_analytics/AdvertisementWindow.h"
 #include "ads_analytics/MyAdManager.h"
+#include "engine/platform/EngineComponents.h"
 #include "support/AdsFixture.h"
-#include "engine/assets/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_analytics/MyAdManager.h"
+#include "core/GameOptions.h"
 #include "support/AdsFixture.h"
 #include "core/LocalSave.h"
 
@@ -130,7 +131,7 @@ TEST_F(Rewarded, CommandLineModeOverridesTheConfiguredOne) {
     for (auto [mode, ready] : cases) {
         SCOPED_TRACE(mode);
         MakeEngine();
-        engine().Find<eng::AppContext>()->options.ads = mode;
+        engine().Emplace<GameOptions>(GameOptions{mode});
         Boot();  // the shipped settings
         Step(2);
         EXPECT_EQ(MyAdManager::IsRewardADReady(), ready);

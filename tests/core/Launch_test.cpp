@@ -7,7 +7,7 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "core/Launch.h"
+#include "launch/Launch.h"
 #include "core/LoadSceneMgr.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"

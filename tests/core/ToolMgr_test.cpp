@@ -22,6 +22,7 @@ class ToolMgrFormat : public ::testing::Test {
         RefUnits::cacheMap.clear();
         D2TableMgr::LoadByTable(RefUnits::cacheMap,
                                 D2TableMgr::LoadTableByText("units", text, 2, 3));
+        RefUnits::PlugIntoToolMgr();
     }
     const ToolMgr& tool = ToolMgr::Instance();
 };

@@ -13,7 +13,7 @@
 #include "data/RefWorld.h"
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "support/TempDir.h"
 

@@ -8,9 +8,9 @@
 #include "data/LangProxy.h"
 #include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
 

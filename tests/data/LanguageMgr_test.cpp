@@ -9,7 +9,7 @@
 #include "data/D2TableMgr.h"
 #include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

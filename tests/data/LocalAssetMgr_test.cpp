@@ -10,7 +10,7 @@
 #include "data/LocalAssetMgr.h"
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
 #include "support/TempDir.h"

@@ -14,7 +14,7 @@
 #include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "support/TempDir.h"
 

@@ -19,6 +19,8 @@ expect_refused "unknown flag" --headless --data-dir "$tmp/never" --frobnicate
 [ ! -e "$tmp/never" ] || fail "unknown flag: the data folder was created"
 expect_refused "missing value" --headless --seconds
 expect_refused "bad number" --headless --seconds soon
+expect_refused "bad ad mode" --headless --seconds 1 --ads sometimes
+expect_refused "missing ad mode" --headless --ads
 touch "$tmp/file"
 expect_refused "data folder is a file" --headless --seconds 1 --data-dir "$tmp/file/sub"
 
@@ -26,6 +28,14 @@ expect_refused "data folder is a file" --headless --seconds 1 --data-dir "$tmp/f
 grep -q "Launch Awake Begin" "$tmp/err" || fail "no start-up line on stderr"
 grep -q "KestovFrameWork Version:0.3.1" "$tmp/run/cowbell.log" || fail "no start-up line in cowbell.log"
 [ -s "$tmp/run/prefs.sqlite3" ] || fail "no store file"
+
+# Without --data-dir: $COWBELL_DATA_DIR, else $XDG_DATA_HOME/cowbell.
+COWBELL_DATA_DIR="$tmp/env" "$bin/cowbell" --headless --seconds 0.5 --ads never 2>/dev/null \
+  || fail "run in \$COWBELL_DATA_DIR failed"
+[ -s "$tmp/env/cowbell.log" ] || fail "no cowbell.log in \$COWBELL_DATA_DIR"
+env -u COWBELL_DATA_DIR XDG_DATA_HOME="$tmp/xdg" "$bin/cowbell" --headless --seconds 0.5 2>/dev/null \
+  || fail "run in \$XDG_DATA_HOME failed"
+[ -s "$tmp/xdg/cowbell/prefs.sqlite3" ] || fail "no store in \$XDG_DATA_HOME/cowbell"
 
 "$bin/cowbell" --headless --data-dir "$tmp/sig" 2>/dev/null &
 pid=$!

@@ -2,7 +2,7 @@
 
 #include "support/BoostFixture.h"
 #include "economy/BoostMgr.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

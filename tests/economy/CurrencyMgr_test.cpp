@@ -175,6 +175,33 @@ TEST_F(Wallet, EarningAsksTheTutorialAboutItsGoldSteps) {
     EXPECT_EQ(GuideMgr::Instance().CurGuideType(), GuideType::ClickRank);
 }
 
+TEST_F(Wallet, GoldGainsReachEachListenerOnceUntilItLeaves) {
+    struct Counter : IGoldGainListener {
+        int told = 0;
+        void OnGoldGain() override { ++told; }
+    } a, b;
+    wallet().Init();
+    wallet().AddGoldGainListener(&a);
+    wallet().AddGoldGainListener(&a);
+    wallet().AddGoldGainListener(&b);
+    wallet().AddCoin(5);
+    wallet().MinusCoin(5);  // spending is not a gain
+    EXPECT_EQ(a.told, 1);
+    EXPECT_EQ(b.told, 1);
+    wallet().RemoveGoldGainListener(&a);
+    wallet().AddCoin(0);
+    EXPECT_EQ(a.told, 1);
+    EXPECT_EQ(b.told, 2);
+    wallet().RemoveGoldGainListener(&b);
+    // A cleared tutorial no longer watches gold.
+    GuideMgr::Instance().Init();
+    GuideMgr::Instance().Clear();
+    GuideMgr::Instance().world.gold = [] { return CurrencyMgr::Instance().Gold(); };
+    GuideMgr::Instance().world.rankUnlockCost = [] { return 10.0; };
+    wallet().AddCoin(100);
+    EXPECT_FALSE(GuideMgr::Instance().IsInGuide());
+}
+
 TEST_F(Wallet, LevelCountersWrapPastTheirMaximum) {
     LevelMgr& level = LevelMgr::Instance();
     const std::pair<int, int> cases[] = {{1, 1}, {3, 3}, {4, 1}, {0, 0}};

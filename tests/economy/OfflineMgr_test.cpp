@@ -3,7 +3,7 @@
 #include "support/BoostFixture.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/OfflineMgr.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "world/WorldMgr.h"
 
 namespace {

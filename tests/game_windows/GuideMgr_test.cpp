@@ -5,7 +5,7 @@
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -44,7 +44,7 @@ class Guide : public GameFixture {
         fake.list = index;
         Send::SendMsg(SendType::SelectUpgradeViewChange, ObjArray{index});
     }
-    // What the currency manager asks on every gold gain.
+    // What the tutorial checks on every gold gain.
     void GainGold(double to) {
         fake.gold = to;
         guide().GuideCheck(G::ClickHome);

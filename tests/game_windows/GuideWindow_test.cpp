@@ -6,13 +6,13 @@
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "support/GameFixture.h"
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 #include "world/WorldMgr.h"
 
 namespace {

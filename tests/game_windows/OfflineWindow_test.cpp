@@ -7,7 +7,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
 #include "economy/OfflineMgr.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "game_windows/OfflineWindow.h"
 #include "window_framework/WindowMgr.h"
 #include "world/WorldMgr.h"

@@ -25,6 +25,7 @@
 #include "ads_analytics/AdType.h"
 #include "ads_analytics/MyAdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
+#include "core/GameOptions.h"
 #include "core/ToolMgr.h"
 #include "data/LanguageMgr.h"
 #include "data/RefEnums.h"
@@ -311,7 +312,7 @@ TEST_P(WindowOverflow, TextsFitTheirRectanglesAndWidgetsStayOnScreen) {
         << "language.txt has a column " << c.column << " this check has no language code for";
     MakeEngine();
     // The ad overlay needs an ad to show, whatever the shipped fill mode.
-    engine().Find<eng::AppContext>()->options.ads = "always";
+    engine().Emplace<GameOptions>(GameOptions{"always"});
     Boot();
     for (const auto& f : eng::TextCache::Get().fontFiles())
         ASSERT_FALSE(f.empty()) << "a font is missing, texts cannot be measured (see the log)";

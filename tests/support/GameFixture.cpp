@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/Launch.h"
+#include "launch/Launch.h"
 #include "core/Singleton.h"
 #include "engine/platform/AppContext.h"
 
@@ -36,7 +36,7 @@ void GameFixture::MakeEngine() {
     ASSERT_TRUE(opened) << opened.error();
     store_ = std::move(*opened);
     engine_->Adopt(store_);
-    // Tests may change the options (e.g. the ad mode) before Boot.
+    // Tests may add services of their own (e.g. the game's options) before Boot.
     engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
     engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
 #include "support/TempDir.h"
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Scene.h"
 
 class EngineFixture : public ::testing::Test {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"

@@ -15,7 +15,7 @@
 #include "data/RefTask.h"
 #include "data/RefWorld.h"
 #include "economy/CurrencyMgr.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
 #include "world/WorldMgr.h"
 

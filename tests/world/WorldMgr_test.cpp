@@ -7,7 +7,7 @@
 #include "core/LocalSave.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
 #include "world/WorldMgr.h"
 

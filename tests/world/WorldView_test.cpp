@@ -13,7 +13,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
 #include "engine/anim/ParticleSystem.h"
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "support/GameFixture.h"
 #include "world/BattleSceneInfo.h"
 #include "world/CameraFocusPort.h"

@@ -11,7 +11,8 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
-#include "core/GameComponents.h"
+#include "launch/GameComponents.h"
+#include "launch/GameIdentity.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldAssetCheck.h"
 #include "engine/assets/Content.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: validate-content [content-dir]\n");
         return 2;
     }
+    eng::SetContentDirVariable(GameIdentity().contentDirVariable);
     if (argc == 2) eng::SetContentRoot(argv[1]);
     const auto problems = ContentCheck::Run();
     for (const ContentProblem& p : problems) std::fprintf(stderr, "%s\n", p.ToString().c_str());

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetValues.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"

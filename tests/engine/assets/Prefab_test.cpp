@@ -11,7 +11,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/anim/Physics.h"
 #include "engine/assets/Content.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"

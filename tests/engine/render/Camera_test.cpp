@@ -4,7 +4,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiSystem.h"

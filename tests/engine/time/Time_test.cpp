@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace {
 

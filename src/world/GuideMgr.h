@@ -2,7 +2,9 @@
 // The tutorial: decides when a step starts, queues steps that come due while
 // another runs, pauses the pointer while the player looks at another list,
 // and remembers finished steps across restarts. Other code ends a step by
-// sending CurGuideOver and asks for the next one through GuideCheck.
+// sending CurGuideOver and asks for the next one through GuideCheck; every
+// gold gain is watched (new gold may make the next steps due). The pointer
+// itself is a window, which the start-up plugs into GuideWorld.
 
 #include <functional>
 #include <string>
@@ -10,7 +12,8 @@
 
 #include "core/Send.h"
 #include "core/Singleton.h"
-#include "game_windows/GuideType.h"
+#include "economy/CurrencyMgr.h"
+#include "world/GuideType.h"
 
 // What the start conditions read of the game. Filled from the game's
 // managers by default; a missing reader makes the conditions that need it
@@ -23,19 +26,21 @@ struct GuideWorld {
     std::function<double()> rankUnlockCost;
     std::function<int()> curInSceneIndex;
     std::function<int()> curSelectIndex;
-    // Shows and hides the pointer window.
+    // Shows and hides the pointer: the guide window, plugged in by the
+    // start-up (FromGame leaves them empty; the tutorial sees no window).
     std::function<void()> openWindow;
     std::function<void()> closeWindow;
 
     static GuideWorld FromGame();
 };
 
-class GuideMgr : public Singleton<GuideMgr> {
+class GuideMgr : public Singleton<GuideMgr>, public IGoldGainListener {
   public:
     static constexpr int GUIDE_COUNT = 8;
     static constexpr const char* GUIDE_OVER = "GuideOver";
 
     GuideMgr();
+    ~GuideMgr() override;
 
     void Init();
     void Clear();
@@ -59,6 +64,8 @@ class GuideMgr : public Singleton<GuideMgr> {
     void OnStopGuide(ObjArray& objs);
     void OnCurGuideOver(ObjArray& objs);
     void OnSelectUpgradeViewChange(ObjArray& objs);
+    // ClickHome, ClickExtra and ClickRank, in that order.
+    void OnGoldGain() override;
 
     bool isStop = false;
     std::vector<GuideType> checkGuideList;

@@ -1,4 +1,4 @@
-#include "engine/platform/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,7 +36,7 @@ Engine::~Engine() {
 
 Engine& Engine::Get() {
     if (!g_current) {
-        std::fputs("cowbell: engine used before it was created\n", stderr);
+        std::fputs("the engine was used before it was created\n", stderr);
         std::abort();
     }
     return *g_current;

@@ -1,4 +1,4 @@
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 
 #include "engine/anim/MotionComponents.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "window_framework/WindowComponents.h"
+#include "launch/WindowComponents.h"
 
 #include <array>
 #include <string>

@@ -1,14 +1,14 @@
-#include "core/GameComponents.h"
+#include "launch/GameComponents.h"
 
 #include "ads_analytics/AdvertisementWindow.h"
 #include "data/LangProxy.h"
-#include "engine/assets/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "launch/WindowComponents.h"
+#include "launch/WorldComponents.h"
 #include "presentation/PresentationComponents.h"
-#include "window_framework/WindowComponents.h"
-#include "world/WorldComponents.h"
 
 void RegisterGameComponents() {
     eng::RegisterEngineComponents();

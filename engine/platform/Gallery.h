@@ -1,5 +1,5 @@
 #pragma once
-// The engine's sample screen (cowbell --gallery): every mesh kind lit under
+// The engine's sample screen (--gallery): every mesh kind lit under
 // the world camera and every widget kind on canvases, from the prefab in
 // content/Prefab/Gallery/. It is how we see that the renderer is right.
 

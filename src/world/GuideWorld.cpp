@@ -1,8 +1,7 @@
 #include <limits>
 
 #include "economy/CurrencyMgr.h"
-#include "game_windows/GuideMgr.h"
-#include "game_windows/GuideWindow.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {
@@ -51,7 +50,5 @@ GuideWorld GuideWorld::FromGame() {
         const WorldInfo* world = World();
         return world ? world->CurSelectIndex : -2;
     };
-    w.openWindow = [] { WindowMgr::Instance().OpenWindow<GuideWindow>(); };
-    w.closeWindow = [] { WindowMgr::Instance().CloseWindow<GuideWindow>(); };
     return w;
 }

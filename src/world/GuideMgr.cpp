@@ -1,4 +1,4 @@
-#include "game_windows/GuideMgr.h"
+#include "world/GuideMgr.h"
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -17,14 +17,20 @@ int Read(const std::function<int()>& f) {
 
 GuideMgr::GuideMgr() : world(GuideWorld::FromGame()) {}
 
+GuideMgr::~GuideMgr() {
+    if (CurrencyMgr::HasInstance()) CurrencyMgr::Instance().RemoveGoldGainListener(this);
+}
+
 void GuideMgr::Init() {
     m_isGuideOver = LocalSave::GetInt(GUIDE_OVER, 0) == 1;
+    CurrencyMgr::Instance().AddGoldGainListener(this);
     msgs_.Add<&GuideMgr::OnStopGuide>(SendType::StopGuide, this);
     msgs_.Add<&GuideMgr::OnCurGuideOver>(SendType::CurGuideOver, this);
     msgs_.Add<&GuideMgr::OnSelectUpgradeViewChange>(SendType::SelectUpgradeViewChange, this);
 }
 
 void GuideMgr::Clear() {
+    if (CurrencyMgr::HasInstance()) CurrencyMgr::Instance().RemoveGoldGainListener(this);
     msgs_.Clear();
 }
 
@@ -138,6 +144,12 @@ void GuideMgr::ContinueGuide() {
     m_isInGuide = true;
     if (world.openWindow) world.openWindow();
     isStop = false;
+}
+
+void GuideMgr::OnGoldGain() {
+    GuideCheck(GuideType::ClickHome);
+    GuideCheck(GuideType::ClickExtra);
+    GuideCheck(GuideType::ClickRank);
 }
 
 void GuideMgr::OnStopGuide(ObjArray&) {

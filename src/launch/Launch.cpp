@@ -1,11 +1,10 @@
-#include "core/Launch.h"
+#include "launch/Launch.h"
 
 #include <clocale>
 #include <locale>
 
 #include "ads_analytics/AdManager.h"
 #include "core/CoDelegator.h"
-#include "core/GameComponents.h"
 #include "core/GameStateMgr.h"
 #include "core/Send.h"
 #include "data/LanguageMgr.h"
@@ -18,14 +17,16 @@
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
-#include "game_windows/GuideMgr.h"
+#include "game_windows/GuideWindow.h"
 #include "game_windows/MainWindow.h"
+#include "game_windows/OfflineWindow.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
-#include "game_windows/OfflineWindow.h"
+#include "launch/GameComponents.h"
 #include "presentation/FxMgr.h"
 #include "window_framework/WindowMgr.h"
 #include "world/BattleMgr.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
 
@@ -55,6 +56,11 @@ void Launch::InitLogic() {
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
     GuideMgr::Instance().Init();
+    // The tutorial's pointer is the guide window.
+    GuideMgr::Instance().world.openWindow = [] { WindowMgr::Instance().OpenWindow<GuideWindow>(); };
+    GuideMgr::Instance().world.closeWindow = [] {
+        WindowMgr::Instance().CloseWindow<GuideWindow>();
+    };
     FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();

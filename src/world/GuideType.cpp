@@ -1,4 +1,4 @@
-#include "game_windows/GuideType.h"
+#include "world/GuideType.h"
 
 std::string GuideTypeName(GuideType type) {
     switch (type) {

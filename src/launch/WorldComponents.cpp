@@ -1,0 +1,23 @@
+#include "launch/WorldComponents.h"
+
+#include "engine/assets/AssetValues.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "world/WorldComponents.h"
+
+void RegisterWorldComponents() {
+    auto& reg = eng::ComponentRegistry::Get();
+    reg.Register<CameraPosProxy>().Custom("orinalPos",
+                                          eng::VectorField(&CameraPosProxy::orinalPos));
+    reg.Register<GetObjectProxy>()
+        .Member<GetObjectProxy>("PlayerList", &GetObjectProxy::playerListPaths)
+        .Member<GetObjectProxy>("ItemList", &GetObjectProxy::itemListPaths)
+        .Member<GetObjectProxy>("upgradeFx", &GetObjectProxy::upgradeFxPath);
+    reg.Register<CowMoveProxy>()
+        .Custom("radius", eng::NumberField(&CowMoveProxy::radius))
+        .Custom("rotatoSpeed", eng::NumberField(&CowMoveProxy::rotatoSpeed))
+        .Custom("moveSpeed", eng::NumberField(&CowMoveProxy::moveSpeed))
+        .Member<CowMoveProxy>("CanMove", &CowMoveProxy::CanMove)
+        .Custom("runTime", eng::NumberField(&CowMoveProxy::runTime))
+        .Custom("jumpTime", eng::NumberField(&CowMoveProxy::jumpTime))
+        .Custom("cameraOffest", eng::VectorField(&CowMoveProxy::cameraOffest));
+}
