@@ -21,6 +21,8 @@
 #include "game_windows/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "presentation/CameraMgr.h"
+#include "presentation/ClickCtrl.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
@@ -50,6 +52,7 @@ void Launch::InitLogic() {
     LanguageMgr::Instance().Init();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
+    CameraMgr::Instance().Init();
     GuideMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
@@ -65,11 +68,14 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    // Until the HUD carries it: the world's touch area beneath the windows.
+    ClickCtrl::CreateTouchArea();
 }
 
 void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
+    CameraMgr::Instance().m_LateUpdate();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

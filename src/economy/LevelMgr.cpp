@@ -4,7 +4,9 @@
 #include "core/ToolMgr.h"
 #include "data/ObjectPool.h"
 #include "economy/OfflineMgr.h"
+#include "engine/platform/Engine.h"
 #include "game_windows/GuideMgr.h"
+#include "world/CameraFocusPort.h"
 #include "world/WorldMgr.h"
 
 void LevelMgr::Init() {
@@ -38,6 +40,7 @@ void LevelMgr::LoadLevel() {
     WorldMgr& world = WorldMgr::Instance();
     world.LoadWorldData();
     world.LoadWorld(world.GetCurWorldIndex());
+    if (ICameraPlacement* camera = eng::Engine::Get().Find<ICameraPlacement>()) camera->InitCamera();
     // Once the first frames are shown: what was earned while away, then the
     // tutorial's first step.
     ToolMgr::DelayCallBack(
