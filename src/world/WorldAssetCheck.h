@@ -1,7 +1,7 @@
 #pragma once
 // Checks the world scene asset against the task table: every node, component,
-// object name and animation state the world's views and its camera look up. One line per
-// problem; none when the asset fits the table.
+// object name and animation state the world's views and its camera look up.
+// One line per problem; none when the asset fits the table.
 
 #include <string>
 #include <vector>

@@ -257,7 +257,9 @@ TEST_F(CameraTest, AnOffsetCheckGlidesBackOnlyWhenDraggingOrbits) {
         Step(0.25);
         const glm::vec3 want =
             tab == UpgradeType::Exercise ? Behind(*Anchor("Exercise/Level0"), 0.25f) : before;
-        if (tab == UpgradeType::Exercise) EXPECT_GT(glm::length(cam()->position() - before), 1e-3f);
+        if (tab == UpgradeType::Exercise) {
+            EXPECT_GT(glm::length(cam()->position() - before), 1e-3f);  // on its way
+        }
         Step(0.3);
         EXPECT_VEC3_NEAR(cam()->position(), want, 1e-3f);
         Shutdown();

@@ -1,5 +1,3 @@
-#include "world/WorldAssetCheck.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "support/GameFixture.h"
 #include "world/CameraFocusPort.h"
+#include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
 namespace {

@@ -109,15 +109,21 @@ TEST_F(RenderCamera, MinAspectKeepsTheFramedWidthOnNarrowerScreens) {
         int w, h;
         bool sideOnEdge, topOnEdge;
     };
-    for (Case c : {Case{450, 800, true, true}, Case{450, 975, true, false},
-                   Case{1280, 720, false, true}}) {
+    for (Case c :
+         {Case{450, 800, true, true}, Case{450, 975, true, false}, Case{1280, 720, false, true}}) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
         const glm::vec3 side = cam->WorldToScreenPoint(sideEdge, c.w, c.h);
         const glm::vec3 top = cam->WorldToScreenPoint(topEdge, c.w, c.h);
-        if (c.sideOnEdge) EXPECT_NEAR(side.x, float(c.w), 0.05f);
-        else EXPECT_LT(side.x, float(c.w) - 1);
-        if (c.topOnEdge) EXPECT_NEAR(top.y, 0.0f, 0.05f);
-        else EXPECT_GT(top.y, 1.0f);
+        if (c.sideOnEdge) {
+            EXPECT_NEAR(side.x, float(c.w), 0.05f);
+        } else {
+            EXPECT_LT(side.x, float(c.w) - 1);
+        }
+        if (c.topOnEdge) {
+            EXPECT_NEAR(top.y, 0.0f, 0.05f);
+        } else {
+            EXPECT_GT(top.y, 1.0f);
+        }
     }
     EXPECT_EQ(cam->EffectiveFieldOfView(2.0f), 70.0f);
     EXPECT_GT(cam->EffectiveFieldOfView(0.4f), 70.0f);
