@@ -25,7 +25,7 @@ class Camera : public Component {
     ENG_COMPONENT(Camera)
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;      // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
     // > 0 (perspective): the narrowest aspect (width / height) the picture was
     // framed for. A narrower screen widens the vertical field of view so that
     // the framed width stays in view; wider screens see more at the sides.

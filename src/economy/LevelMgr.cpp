@@ -40,7 +40,8 @@ void LevelMgr::LoadLevel() {
     WorldMgr& world = WorldMgr::Instance();
     world.LoadWorldData();
     world.LoadWorld(world.GetCurWorldIndex());
-    if (ICameraPlacement* camera = eng::Engine::Get().Find<ICameraPlacement>()) camera->InitCamera();
+    if (ICameraPlacement* camera = eng::Engine::Get().Find<ICameraPlacement>())
+        camera->InitCamera();
     // Once the first frames are shown: what was earned while away, then the
     // tutorial's first step.
     ToolMgr::DelayCallBack(

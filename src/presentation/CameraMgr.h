@@ -34,7 +34,6 @@ class CameraMgr : public Singleton<CameraMgr> {
     // Screen pixels of drag per unit of pan or per 20 degrees of orbit.
     static constexpr float DRAG_PIXELS = 300.0f;
 
-    bool inDrag = false;
     float big_CameraX = 0.0f;
     float changeAngleOffset = 17.0f;
     float big_Camera_Fov = 60.0f;
