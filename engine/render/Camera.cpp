@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/AssetValues.h"
@@ -16,6 +17,7 @@ Camera::Camera(const Camera& o)
     : Component(o),
       orthographic(o.orthographic),
       fieldOfView(o.fieldOfView),
+      minAspect(o.minAspect),
       orthographicSize(o.orthographicSize),
       orthographicHalfWidth(o.orthographicHalfWidth),
       orthographicMinHalfHeight(o.orthographicMinHalfHeight),
@@ -40,6 +42,13 @@ glm::mat4 Camera::ViewMatrix() const {
     return glm::inverse(m);
 }
 
+float Camera::EffectiveFieldOfView(float aspect) const {
+    if (minAspect <= 0 || aspect <= 0 || aspect >= minAspect) return fieldOfView;
+    // Same horizontal half-angle as at minAspect: tan(h) = tan(v / 2) * aspect.
+    const float halfTan = std::tan(glm::radians(fieldOfView) * 0.5f) * minAspect / aspect;
+    return std::min(glm::degrees(2.0f * std::atan(halfTan)), 170.0f);
+}
+
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
     if (aspect <= 0) aspect = 1.0f;
     if (orthographic) {
@@ -48,7 +57,8 @@ glm::mat4 Camera::ProjectionMatrix(float aspect) const {
         float halfW = halfH * aspect;
         return glm::orthoLH_NO(-halfW, halfW, -halfH, halfH, nearClipPlane, farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return glm::perspectiveLH_NO(glm::radians(EffectiveFieldOfView(aspect)), aspect, nearClipPlane,
+                                 farClipPlane);
 }
 
 glm::mat4 Camera::ViewProjection(int width, int height) const {
@@ -107,6 +117,7 @@ void RegisterRenderComponents() {
     reg.Register<Camera>()
         .Member("orthographic", &Camera::orthographic)
         .Custom("fieldOfView", NumberField(&Camera::fieldOfView))
+        .Custom("minAspect", NumberField(&Camera::minAspect))
         .Custom("orthographicSize", NumberField(&Camera::orthographicSize))
         .Custom("orthographicHalfWidth", NumberField(&Camera::orthographicHalfWidth))
         .Custom("orthographicMinHalfHeight", NumberField(&Camera::orthographicMinHalfHeight))

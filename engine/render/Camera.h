@@ -25,7 +25,11 @@ class Camera : public Component, public IEventCameraSource {
     ENG_COMPONENT(Camera)
 
     bool orthographic = false;
-    float fieldOfView = 60.0f;      // vertical, degrees
+    float fieldOfView = 60.0f;  // vertical, degrees
+    // > 0 (perspective): the narrowest aspect (width / height) the picture was
+    // framed for. A narrower screen widens the vertical field of view so that
+    // the framed width stays in view; wider screens see more at the sides.
+    float minAspect = 0.0f;
     float orthographicSize = 5.0f;  // half the visible height
     // > 0: half the visible width instead, whatever the aspect (the UI camera
     // matches the design width this way).
@@ -44,6 +48,8 @@ class Camera : public Component, public IEventCameraSource {
     unsigned cullingMask = ~0u;
 
     bool Sees(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
+    // The vertical field of view drawn at that aspect (fieldOfView, widened by minAspect).
+    float EffectiveFieldOfView(float aspect) const;
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     glm::mat4 ViewProjection(int width, int height) const;

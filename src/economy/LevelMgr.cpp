@@ -4,6 +4,8 @@
 #include "core/ToolMgr.h"
 #include "data/ObjectPool.h"
 #include "economy/OfflineMgr.h"
+#include "engine/core/Engine.h"
+#include "world/CameraFocusPort.h"
 #include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
@@ -38,6 +40,8 @@ void LevelMgr::LoadLevel() {
     WorldMgr& world = WorldMgr::Instance();
     world.LoadWorldData();
     world.LoadWorld(world.GetCurWorldIndex());
+    if (ICameraPlacement* camera = eng::Engine::Get().Find<ICameraPlacement>())
+        camera->InitCamera();
     // Once the first frames are shown: what was earned while away, then the
     // tutorial's first step.
     ToolMgr::DelayCallBack(

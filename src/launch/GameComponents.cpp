@@ -19,7 +19,7 @@ void RegisterGameComponents() {
     RegisterAdComponents();
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
-    // The HUD, and the effects with the press squash of every button.
+    // The HUD, the world's touch area, and the effects with the press squash of every button.
     RegisterHudWindows();
     RegisterPresentationComponents();
     // Camera anchors and character parts of the world asset.

@@ -25,6 +25,8 @@
 #include "launch/GameComponents.h"
 #include "presentation/FxMgr.h"
 #include "window_framework/WindowMgr.h"
+#include "presentation/CameraMgr.h"
+#include "presentation/ClickCtrl.h"
 #include "world/BattleMgr.h"
 #include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
@@ -55,6 +57,7 @@ void Launch::InitLogic() {
     LanguageMgr::Instance().Init();
     ObjectPool::Instance().Init();
     BattleMgr::Instance().Init();
+    CameraMgr::Instance().Init();
     GuideMgr::Instance().Init();
     // The tutorial's pointer is the guide window.
     GuideMgr::Instance().world.openWindow = [] { WindowMgr::Instance().OpenWindow<GuideWindow>(); };
@@ -76,6 +79,8 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    // Until the HUD carries it: the world's touch area beneath the windows.
+    ClickCtrl::CreateTouchArea();
     OpenMainWindows();
 }
 
@@ -87,6 +92,7 @@ void OpenMainWindows() {
 void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
+    CameraMgr::Instance().m_LateUpdate();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

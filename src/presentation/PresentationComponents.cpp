@@ -4,12 +4,14 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Widgets.h"
 #include "presentation/AnimText.h"
+#include "presentation/ClickCtrl.h"
 #include "presentation/ClickEffectProxy.h"
 #include "presentation/FlyMoneyProxy.h"
 #include "presentation/FxCoinProxy.h"
 
 void RegisterPresentationComponents() {
     auto& reg = eng::ComponentRegistry::Get();
+    reg.Register<ClickCtrl>();  // the world's touch area
     reg.Register<ClickEffectProxy>().Member<ClickEffectProxy>("scaleMul",
                                                               &ClickEffectProxy::scaleMul);
     reg.Register<FxCoinProxy>().Member<FxCoinProxy>("speed", &FxCoinProxy::speed);

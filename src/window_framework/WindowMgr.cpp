@@ -16,8 +16,9 @@ eng::Node* Place(std::unique_ptr<eng::Node> tree) {
     return eng::Engine::Get().scenes().active().AddRoot(std::move(tree));
 }
 
-// The UI root when none is up yet (the window manager is its first user).
-UIRootTwoD* EnsureRoot() {
+}  // namespace
+
+UIRootTwoD* EnsureUIRoot() {
     if (UIRootTwoD* r = UIRootTwoD::Instance()) return r;
     eng::PrefabStatus status;
     Place(eng::Prefabs::Get().Instantiate(UIRootTwoD::kAssetPath, &status));
@@ -25,7 +26,6 @@ UIRootTwoD* EnsureRoot() {
         eng::Log::Error(std::string("UI root missing: ") + UIRootTwoD::kAssetPath);
     return UIRootTwoD::Instance();
 }
-}  // namespace
 
 eng::Node* InstantiateWindowAsset(const std::string& name) {
     const eng::Node* t = LocalAssetMgr::Instance().Load_UI(name);
@@ -72,7 +72,7 @@ BaseWindow* WindowMgr::InstantiateWin(const std::string& winName) {
 }
 
 void WindowMgr::WinSetParent(BaseWindow* window) {
-    if (UIRootTwoD* root = EnsureRoot())
+    if (UIRootTwoD* root = EnsureUIRoot())
         root->SortWindow(window->node(), window->windowInfo()->windowType);
 }
 

@@ -53,6 +53,11 @@ class WindowMgr : public Singleton<WindowMgr> {
     void WinSetParent(BaseWindow* window);
 };
 
+class UIRootTwoD;
+// The UI root, loaded from its asset when none is up yet (windows, the
+// world's touch area).
+UIRootTwoD* EnsureUIRoot();
+
 // Window assets through the asset locations: "ui/Win_" + name, and the shared
 // parts under "ui/Prefab/". The copy is placed in the active scene, so it wakes.
 eng::Node* InstantiateWindowAsset(const std::string& name);

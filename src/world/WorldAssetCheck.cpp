@@ -11,13 +11,16 @@
 #include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "world/CameraFocusPort.h"
 #include "world/UpgradeType.h"
 #include "world/WorldComponents.h"
 
 namespace {
 
 constexpr const char* kFile = "Prefab/World/World_0.json";
+constexpr const char* kEnv = "Prefab/Other/Env";
 
 // Names the tasks give to what the scenes show, besides each scene's default.
 struct SceneNames {
@@ -116,6 +119,25 @@ class Checker {
         }
     }
 
+    // The camera takes anchors by index: child l of a scene's anchors is the
+    // anchor of level l, and its child 0 the centre drags pan and orbit.
+    void Anchors(const eng::Node& anchors, const std::string& scene, int levels) {
+        for (int l = 0; l < levels; ++l) {
+            const std::string which = scene + " level " + std::to_string(l);
+            const eng::Node* pos = anchors.GetChild(l);
+            if (!pos) {
+                Add(anchors.Path() + ": no camera anchor \"Level" + std::to_string(l) + "\" for " +
+                    which + " (child " + std::to_string(l) + ")");
+                continue;
+            }
+            const eng::Node* centre = pos->GetChild(0);
+            if (!centre)
+                Add(pos->Path() + ": no scene centre \"Center\" for " + which + " (child 0)");
+            else if (!centre->GetComponent<CameraPosProxy>())
+                Add(centre->Path() + ": no CameraPosProxy on the scene centre of " + which);
+        }
+    }
+
     void Names(const std::string& where, const char* what, const std::set<std::string>& have,
                const std::set<std::string>& want) {
         for (const std::string& n : want)
@@ -148,18 +170,11 @@ std::vector<std::string> WorldAssetCheck::Check(const eng::Node& world) {
     for (int i = 0; i < sceneCount; ++i) {
         const SceneNames& want = names[i];
         const std::string scene = sceneNames[i];
-        if (const eng::Node* anchors = cameras ? cameras->GetChild(i) : nullptr) {
-            for (int l = 0; l < want.levels; ++l) {
-                const eng::Node* pos = anchors->GetChild(l);
-                const eng::Node* center = pos ? pos->GetChild(0) : nullptr;
-                if (!center || !center->GetComponent<CameraPosProxy>())
-                    ck.Add(anchors->Path() + ": " + scene + " level " + std::to_string(l) +
-                           " has no camera anchor with a CameraPosProxy centre");
-            }
-        } else if (cameras) {
-            ck.Add(cameras->Path() + ": no anchors for the " + scene + " scene (child " +
-                   std::to_string(i) + ")");
-        }
+        if (const eng::Node* anchors = cameras ? cameras->GetChild(i) : nullptr)
+            ck.Anchors(*anchors, scene, want.levels);
+        else if (cameras)
+            ck.Add(cameras->Path() + ": no camera anchors \"" + scene + "\" for the " + scene +
+                   " scene (child " + std::to_string(i) + ")");
         const eng::Node* object = scenes ? scenes->GetChild(i) : nullptr;
         if (!object) {
             if (scenes)
@@ -187,14 +202,31 @@ std::vector<std::string> WorldAssetCheck::Check(const eng::Node& world) {
     return ck.problems;
 }
 
+std::vector<std::string> WorldAssetCheck::CheckEnvironment(const eng::Node& env) {
+    const eng::Node* camera = env.Find(kMainCameraName);
+    if (!camera) return {env.name() + ": no \"" + kMainCameraName + "\""};
+    if (!camera->GetComponent<eng::Camera>())
+        return {camera->Path() + ": no Camera on \"" + kMainCameraName + "\""};
+    return {};
+}
+
 std::vector<std::string> WorldAssetCheck::Run() {
     // The content check runs without the game around it.
     std::unique_ptr<eng::Engine> own;
     if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
     eng::RegisterEngineComponents();
-    const eng::Node* world = eng::Prefabs::Get().Template("Prefab/World/World_0");
-    if (!world) return {std::string(kFile) + ": cannot be loaded"};
     std::vector<std::string> out;
+    const eng::Node* env = eng::Prefabs::Get().Template(kEnv);
+    if (!env)
+        out.push_back(std::string(kEnv) + ".json: cannot be loaded");
+    else
+        for (std::string& p : CheckEnvironment(*env))
+            out.push_back(std::string(kEnv) + ".json: " + p);
+    const eng::Node* world = eng::Prefabs::Get().Template("Prefab/World/World_0");
+    if (!world) {
+        out.push_back(std::string(kFile) + ": cannot be loaded");
+        return out;
+    }
     for (std::string& p : Check(*world)) out.push_back(std::string(kFile) + ": " + p);
     return out;
 }

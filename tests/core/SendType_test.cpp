@@ -133,14 +133,13 @@ const Allowed kAllowed[] = {
     {SendType::RefreshUpgradeViewCondition, Side::SentOnly, "UpgradeView"},
     {SendType::SetCurSelectColor, Side::SentOnly, "UpgradeView"},
     {SendType::ToDefaultScene, Side::SentOnly, "UpgradeWindow"},
-    {SendType::CheckCameraOffset, Side::SentOnly, "CameraMgr"},
     {SendType::ShowRate, Side::SentOnly, "RateMgr"},
     {SendType::ShowCow, Side::SentOnly, "CowShowProxy"},
     {SendType::SetPlayer, Side::SentOnly, "CharShowProxy"},
     {SendType::TimeScaleChange, Side::SentOnly, "SweatProxy"},
     // Until the sending control exists.
-    {SendType::OpenClickSpeedUp, Side::ListenedOnly, "ClickCtrl"},
     {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
+    {SendType::CameraFarChange, Side::ListenedOnly, "TopSelectView"},
 };
 
 std::string Read(const fs::path& p) {

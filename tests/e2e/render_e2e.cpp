@@ -257,6 +257,39 @@ TEST_F(RenderE2E, GameHudFitsALandscapeWindow) {
     EXPECT_EQ(Count(p, right + 4, buttonY0, 1280, buttonY1, yellow), 0);
 }
 
+// A drag on the world turns the camera in the real program (script input,
+// the UI's hit test, the touch area beneath the windows, the camera); a tap
+// does not: two tapped runs show the same picture, a dragged one another.
+TEST_F(RenderE2E, AFingerOnTheWorldTurnsTheCamera) {
+    auto run = [&](const std::string& name, const std::string& action) {
+        const std::string script = tmp.path + "/" + name + ".txt",
+                          shot = tmp.path + "/" + name + ".png";
+        std::ofstream(script) << "1.0 " << action << "\n";
+        RunResult r =
+            RunCowbell("--data-dir '" + tmp.path + "/" + name + "' --size 360x640 --screenshot '" +
+                       shot + "' --after 2.5 --script '" + script + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        Picture p;
+        EXPECT_TRUE(LoadPng(shot, p)) << IMG_GetError();
+        return p;
+    };
+    const Picture tapped = run("tap", "tap 375 500"), again = run("again", "tap 375 500"),
+                  dragged = run("drag", "drag 100 500 650 500 0.4");
+    ASSERT_EQ(tapped.rgba.size(), dragged.rgba.size());
+    ASSERT_EQ(tapped.rgba.size(), again.rgba.size());
+    // The share of pixels that changed visibly.
+    auto changed = [](const Picture& a, const Picture& b) {
+        int n = 0;
+        for (size_t i = 0; i < a.rgba.size(); i += 4)
+            n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                     std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                 24;
+        return double(n) / double(a.w * a.h);
+    };
+    EXPECT_LT(changed(tapped, again), 0.005);
+    EXPECT_GT(changed(tapped, dragged), 0.02);
+}
+
 // Without a display the game says so in one line and exits 2; --headless
 // and a screenshot together are refused the same way.
 TEST(RenderE2ENoDisplay, RefusesWithOneLine) {

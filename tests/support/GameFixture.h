@@ -12,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/InputDriver.h"
 #include "support/TempDir.h"
 
 class GameFixture : public ::testing::Test {
@@ -40,6 +41,9 @@ protected:
     eng::ManualClock& clock() { return *clock_; }
     eng::ManualWallClock& wall() { return *wall_; }
     eng::CaptureSink& log() { return *capture_; }
+    // Pointer input at screen pixels or on nodes by path; drags step a frame
+    // between moves. The screen is the design size unless a test sets another.
+    eng::InputDriver& input() { return input_; }
     const std::string& dataDir() const { return dir_.path(); }
     std::string storePath() const { return dir_ / "prefs.sqlite3"; }
 
@@ -51,4 +55,5 @@ private:
     std::unique_ptr<eng::Engine> engine_;
     std::shared_ptr<eng::CaptureSink> capture_;
     bool booted_ = false;
+    eng::InputDriver input_{[this] { Frames(1); }};
 };

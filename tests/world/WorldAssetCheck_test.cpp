@@ -6,7 +6,9 @@
 
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
+#include "engine/render/Camera.h"
 #include "support/GameFixture.h"
+#include "world/CameraFocusPort.h"
 #include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
@@ -91,7 +93,12 @@ TEST_F(WorldAsset, EachMissingPieceIsNamed) {
         {"Scene/M3/M3_0/CharacterPos/Pos3", nullptr,
          "Scene/M3/M3_0/CharacterPos: 3 stands, the rank tasks use 4"},
         {"CameraPosRoot/Battle/Level5", nullptr,
-         "CameraPosRoot/Battle: Battle level 5 has no camera anchor with a CameraPosProxy centre"},
+         "CameraPosRoot/Battle: no camera anchor \"Level5\" for Battle level 5 (child 5)"},
+        {"CameraPosRoot/Exercise/Level2/Center", nullptr,
+         "CameraPosRoot/Exercise/Level2: no scene centre \"Center\" for Exercise level 2 (child "
+         "0)"},
+        {"CameraPosRoot/Battle", nullptr,
+         "CameraPosRoot: no camera anchors \"Battle\" for the Battle scene (child 3)"},
         {"Scene/M4", nullptr, "Scene: no Battle scene (child 3)"},
     };
     for (const Case& c : cases) {
@@ -107,6 +114,28 @@ TEST_F(WorldAsset, EachMissingPieceIsNamed) {
         ASSERT_EQ(problems.size(), 1u) << (problems.empty() ? "" : problems[0]);
         EXPECT_EQ(problems[0], copy->name() + "/" + c.problem);
     }
+}
+
+TEST_F(WorldAsset, ACameraCentreWithoutItsProxyIsNamed) {
+    eng::DestroyNow(
+        world->Find("CameraPosRoot/Home/Level0/Center")->GetComponent<CameraPosProxy>());
+    EXPECT_EQ(WorldAssetCheck::Check(*world),
+              std::vector<std::string>{world->name() +
+                                       "/CameraPosRoot/Home/Level0/Center: no CameraPosProxy on "
+                                       "the scene centre of Home level 0"});
+}
+
+// The world camera lives in the environment asset.
+TEST_F(WorldAsset, TheEnvironmentNeedsItsMainCamera) {
+    auto env = eng::Prefabs::Get().Instantiate("Prefab/Other/Env");
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(WorldAssetCheck::CheckEnvironment(*env), std::vector<std::string>{});
+    eng::DestroyNow(env->Find(kMainCameraName)->GetComponent<eng::Camera>());
+    EXPECT_EQ(WorldAssetCheck::CheckEnvironment(*env),
+              std::vector<std::string>{env->name() + "/Main Camera: no Camera on \"Main Camera\""});
+    env->Find(kMainCameraName)->Detach();
+    EXPECT_EQ(WorldAssetCheck::CheckEnvironment(*env),
+              std::vector<std::string>{env->name() + ": no \"Main Camera\""});
 }
 
 TEST_F(WorldAsset, ACharacterWithoutItsComponentsOrActionsIsNamed) {

@@ -175,6 +175,7 @@ TEST_F(Views, OwnedFurnitureIsShownAtLoadAndANewPieceAppearsWhenTheCameraArrives
 
 TEST_F(Views, WithoutACameraFurnitureAppearsAtOnceAndAnUnknownNameIsReported) {
     Boot();
+    eng::Destroy(LevelMgr::Instance().EnvTF->Find(kMainCameraName));
     auto& home = static_cast<HomeSceneView&>(scene(UpgradeType::Home));
     home.ShowFurniture("Sofa");
     EXPECT_TRUE(home.FurnitureRoot()->Find("Sofa")->activeSelf());
@@ -356,11 +357,12 @@ TEST_F(Views, ReloadingOrMovingOnLeavesOneWorldAndNoStaleListeners) {
     Send::SendMsg(SendType::SelectScene, ObjArray{0});
     EXPECT_TRUE(scenesRoot()->GetChild(0)->activeSelf());
     Send::SendMsg(SendType::FurnitureUnlock, ObjArray{std::string("Bed")});
+    Step(0.6);  // the camera's flight to it
     EXPECT_TRUE(static_cast<HomeSceneView&>(scene(UpgradeType::Home))
                     .FurnitureRoot()
                     ->Find("Bed")
                     ->activeSelf());
-    Step(0.2);
+    Step(1.2);
     EXPECT_EQ(Errors(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -89,6 +90,7 @@ TEST_F(RenderCamera, ACloneKeepsItsSettingsAndAnswersForItself) {
     cam->backgroundColor = {0.1f, 0.2f, 0.3f, 1};
     cam->depth = 4;
     cam->cullingMask = 6;
+    cam->minAspect = 0.5f;
     auto copy = cam->node()->Clone();
     auto* c = copy->GetComponent<Camera>();
     ASSERT_TRUE(c);
@@ -98,9 +100,43 @@ TEST_F(RenderCamera, ACloneKeepsItsSettingsAndAnswersForItself) {
     EXPECT_EQ(c->clearFlags, CameraClear::SolidColor);
     EXPECT_EQ(c->backgroundColor, cam->backgroundColor);
     EXPECT_EQ(c->cullingMask, 6u);
+    EXPECT_EQ(c->minAspect, 0.5f);
     EXPECT_EQ(c->eventCamera().depth(), 4);
     cam->depth = 9;  // the copy's event view reads the copy, not the original
     EXPECT_EQ(c->eventCamera().depth(), 4);
+}
+
+// A picture framed for 9:16 keeps its width on a taller phone and its height
+// on anything wider: the point on the framed side edge stays on screen.
+TEST_F(RenderCamera, MinAspectKeepsTheFramedWidthOnNarrowerScreens) {
+    Camera* cam = Make("Cam");
+    cam->fieldOfView = 70;
+    cam->minAspect = 9.0f / 16.0f;
+    const float halfTan = std::tan(glm::radians(35.0f)) * cam->minAspect;
+    const glm::vec3 sideEdge(halfTan, 0, 1);  // on the right edge at exactly 9:16
+    const glm::vec3 topEdge(0, std::tan(glm::radians(35.0f)), 1);
+    struct Case {
+        int w, h;
+        bool sideOnEdge, topOnEdge;
+    };
+    for (Case c :
+         {Case{450, 800, true, true}, Case{450, 975, true, false}, Case{1280, 720, false, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const glm::vec3 side = cam->WorldToScreenPoint(sideEdge, c.w, c.h);
+        const glm::vec3 top = cam->WorldToScreenPoint(topEdge, c.w, c.h);
+        if (c.sideOnEdge) {
+            EXPECT_NEAR(side.x, float(c.w), 0.05f);
+        } else {
+            EXPECT_LT(side.x, float(c.w) - 1);
+        }
+        if (c.topOnEdge) {
+            EXPECT_NEAR(top.y, 0.0f, 0.05f);
+        } else {
+            EXPECT_GT(top.y, 1.0f);
+        }
+    }
+    EXPECT_EQ(cam->EffectiveFieldOfView(2.0f), 70.0f);
+    EXPECT_GT(cam->EffectiveFieldOfView(0.4f), 70.0f);
 }
 
 }  // namespace
