@@ -19,11 +19,19 @@
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideMgr.h"
-#include "game_windows/UnlockWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/UnlockWindow.h"
+#include "game_windows/UpgradeWindow.h"
 #include "world/BattleMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
+
+namespace {
+// The windows of the main screen, opened once the main state is entered.
+void OpenMainWindows() {
+    WindowMgr::Instance().OpenWindow<UpgradeWindow>();
+}
+}  // namespace
 
 void Launch::Awake() {
     eng::Log::Info(" Launch Awake Begin......");
@@ -65,6 +73,7 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    OpenMainWindows();
 }
 
 void Launch::Update() {
