@@ -79,7 +79,8 @@ void GuideWindow::Update() {
         if (pos) finger->SetPosition(*pos);
         if (show && PointsIntoList(step)) {
             const double y = finger->position().y;
-            show = y >= kBandMin && y <= kBandMax;
+            const double shift = UpgradeItemView::BandShift();
+            show = y >= kBandMin + shift && y <= kBandMax + shift;
         }
     }
     if (finger->activeSelf() != show) finger->SetActive(show);

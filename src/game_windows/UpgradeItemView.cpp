@@ -319,11 +319,18 @@ void UpgradeItemView::SetMaxColor() {
         img->SetColor(Hex(chain ? ROOT_OVER_COLOR_1 : ROOT_OVER_COLOR_2));
 }
 
+float UpgradeItemView::BandShift() {
+    // A 9:16 screen, worked out as the screen's own height is.
+    const float reference = 750.0f / 450.0f * 800.0f;
+    return (reference - ToolMgr::curWindowScaleY()) * 0.5f * 0.01f;
+}
+
 void UpgradeItemView::CheckShow() {
     eng::Node* row = ItemGO.Get();
     if (!row) return;
     const float y = row->position().y;
-    SetActive(root.Get(), y > SHOW_MIN_Y && y < SHOW_MAX_Y);
+    const float shift = BandShift();
+    SetActive(root.Get(), y > SHOW_MIN_Y + shift && y < SHOW_MAX_Y + shift);
 }
 
 glm::vec3 UpgradeItemView::GetButtonPos() const {

@@ -35,6 +35,10 @@ class UpgradeItemView {
     static constexpr const char* CONDITION_COMPLETE_COLOR = "#00FF0A";
     static constexpr float SHOW_MIN_Y = -6.3f;
     static constexpr float SHOW_MAX_Y = -0.2f;
+    // The bands above are for a 9:16 screen, whose bottom edge is at
+    // y = -6.67. The panel sits on the bottom edge, so on a taller or shorter
+    // screen they move with it: add this to both.
+    static float BandShift();
 
     // The sound of a purchase.
     static constexpr const char* UPGRADE_SOUND = "upgrade";

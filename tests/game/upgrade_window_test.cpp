@@ -395,6 +395,21 @@ TEST_F(UpgradeWindowTest, RowsSpeakThePlayersLanguage) {
     EXPECT_EQ(Text(Row(U::Home, 0).txtUpgradeGroundCount), "购买");
 }
 
+TEST_F(UpgradeWindowTest, RowsScrolledOutOfTheVisibleBandDrawNothing) {
+    SkipTutorial();
+    Start();
+    UpgradeItemView& first = Row(U::Exercise, 0);
+    UpgradeItemView& tenth = Row(U::Exercise, 9);
+    EXPECT_TRUE(first.root->activeSelf());
+    EXPECT_FALSE(tenth.root->activeSelf());
+    // Drag the list up (screen y grows downwards) past the first rows.
+    const glm::vec2 from = eng::InputDriver::ScreenPointOf(*Window().scroll->node());
+    input.Drag(from, from - glm::vec2(0.0f, 600.0f), 12);
+    Step(0.5);
+    EXPECT_FALSE(first.root->activeSelf());
+    EXPECT_TRUE(tenth.root->activeSelf());
+}
+
 // ---- the tutorial's finger
 
 TEST_F(UpgradeWindowTest, ANewPlayerFollowsAllEightStepsByTappingWhereTheFingerPoints) {
