@@ -27,6 +27,12 @@ void SetActive(eng::Node* n, bool on) {
     Util::SetExpandActive(n, on);
 }
 
+// A button re-tints itself (walking up for its groups) on every set: only
+// changes are written, since every gold change re-checks every row.
+void SetInteractable(eng::Button* b, bool on) {
+    if (b && b->interactable != on) b->SetInteractable(on);
+}
+
 template <class T>
 eng::Node* NodeOf(const eng::Handle<T>& h) {
     T* c = h.Get();
@@ -209,7 +215,7 @@ void UpgradeItemView::SetIconBGColor(const char* hex) {
 void UpgradeItemView::CheckButton() {
     if (!task) return;
     const bool affordable = Gold() >= task->GetCost();
-    if (eng::Button* b = btnUpgrade.Get()) b->SetInteractable(affordable);
+    SetInteractable(btnUpgrade.Get(), affordable);
     if (upgradeType == UpgradeType::Home || task->State == TaskState::Lock_CanUnlock) {
         SetButtonColors(affordable ? BUTTON_LOCK_COLOR : BUTTON_GRAY_COLOR,
                         affordable ? BUTTON_LOCK_SHADOW_COLOR : BUTTON_GRAY_SHADOW_COLOR);
@@ -383,7 +389,7 @@ void UpgradeItemExercise::SetData(TaskInfo* t) {
     if (!task) return;
     const bool selectable =
         task->refTask->TaskType == TaskType::Exercise && task->refTask->ChangeScene;
-    if (eng::Button* b = btnSelect.Get()) b->SetInteractable(selectable);
+    SetInteractable(btnSelect.Get(), selectable);
     ShowSelect(selectable, selectable);
     if (!TaskIsMax())
         SetIconBGColor(task->refTask->TaskType == TaskType::Exercise ? BG_COLOR_1 : BG_COLOR_2);
@@ -414,8 +420,7 @@ void UpgradeItemExercise::OnSelectClick() {
 void UpgradeItemRank::SetData(TaskInfo* t) {
     UpgradeItemView::SetData(t);
     if (!task) return;
-    if (eng::Button* b = btnSelect.Get())
-        b->SetInteractable(task->refTask->TaskType == TaskType::Rank);
+    SetInteractable(btnSelect.Get(), task->refTask->TaskType == TaskType::Rank);
     SetActive(NodeOf(txtSelect), task->IsUnlock());
     if (!TaskIsMax())
         SetIconBGColor(task->refTask->TaskType == TaskType::Rank ? BG_COLOR_1 : BG_COLOR_2);
@@ -521,7 +526,7 @@ void UpgradeItemSupplementary::CheckButton() {
     if (!task) return;
     if (task->State != TaskState::Unlock && task->State != TaskState::Lock_CanUnlock) return;
     const bool affordable = Gold() >= task->GetExtraCost();
-    if (eng::Button* b = btnUpgrade.Get()) b->SetInteractable(affordable);
+    SetInteractable(btnUpgrade.Get(), affordable);
     SetButtonColors(affordable ? UNLOCK_COLOR : BUTTON_GRAY_COLOR,
                     affordable ? UNLOCK_SHADOW_COLOR : BUTTON_GRAY_SHADOW_COLOR);
 }

@@ -302,7 +302,8 @@ TEST_F(UpgradeWindowTest, EachTabShowsItsListAndTurnsTheWorldToItsScene) {
             EXPECT_EQ(view->ItemGO->activeSelf(), t == type);
         const auto* tasks = World().GetTaskMgr().GetTaskList(type);
         EXPECT_EQ(List(type).itemViewList.size(), tasks->size());
-        if (!tasks->empty()) EXPECT_EQ(List(type).itemViewList[0]->task, tasks->front());
+        ASSERT_FALSE(tasks->empty());
+        EXPECT_EQ(List(type).itemViewList[0]->task, tasks->front());
         EXPECT_EQ(Text(Window().selectView->txtTipName), c.tipName);
         EXPECT_EQ(Text(Window().selectView->txtUpgradeCont), c.step);
         // The extra levels tab keeps the scene in view.
