@@ -147,8 +147,10 @@ void TopSelectView::RefreshTipName() {
 
 void TopSelectView::RefreshUpgradeCountText() {
     eng::Text* t = txtUpgradeCont.Get();
-    const WorldInfo* w = World();
+    WorldInfo* w = World();
     if (!t || !w) return;
+    // The world may have been loaded again since.
+    taskMgr = &w->GetTaskMgr();
     const int index = w->CurSelectIndex;
     if (index == static_cast<int>(UpgradeType::Home) ||
         index == static_cast<int>(UpgradeType::Supplementary))
@@ -158,6 +160,7 @@ void TopSelectView::RefreshUpgradeCountText() {
 }
 
 void TopSelectView::OnUpgradeCountClick() {
+    if (WorldInfo* w = World()) taskMgr = &w->GetTaskMgr();
     if (taskMgr) taskMgr->AddUpgradeCount();
     RefreshUpgradeCountText();
     if (UpgradeWindow* w = UpgradeWindow::Instance()) w->FinishGuide();

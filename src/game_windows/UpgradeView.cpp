@@ -21,19 +21,44 @@ UpgradeView::UpgradeView(eng::Node* itemGO, UpgradeType type) : ItemGO(itemGO), 
     RT = itemGO ? itemGO->GetComponent<eng::RectTransform>() : nullptr;
 }
 
-void UpgradeView::Show() {
-    if (!isInit) {
-        InitUpgradeItemView();
-        if (TaskMgr* mgr = CurTaskMgr()) {
-            SetExerciseSelect(mgr->CurExerciseTask());
-            SetRankSelect(mgr->CurRankTask());
-        }
-        SetBattleSelect();
+static int WorldLoadCount() {
+    return WorldMgr::HasInstance() ? WorldMgr::Instance().WorldLoadCount() : 0;
+}
+
+void UpgradeView::Build() {
+    InitUpgradeItemView();
+    if (TaskMgr* mgr = CurTaskMgr()) {
+        SetExerciseSelect(mgr->CurExerciseTask());
+        SetRankSelect(mgr->CurRankTask());
     }
-    Util::SetExpandActive(ItemGO.Get(), true);
+    SetBattleSelect();
+}
+
+void UpgradeView::Refresh() {
     RefreshUpgradeItemUpgradeCount();
     CheckAllButton();
     RefreshAllIncome();
+    Relayout();
+    for (const auto& item : itemViewList) item->CheckShow();
+}
+
+void UpgradeView::CheckWorld() {
+    if (builtFor_ < 0 || builtFor_ == WorldLoadCount()) return;
+    for (const auto& item : itemViewList)
+        if (eng::Node* row = item->ItemGO.Get()) eng::Destroy(row);
+    itemViewList.clear();
+    isInit = false;
+    builtFor_ = -1;
+    if (IsShown()) {
+        Build();
+        Refresh();
+    }
+}
+
+void UpgradeView::Show() {
+    CheckWorld();
+    if (!isInit) Build();
+    Util::SetExpandActive(ItemGO.Get(), true);
     msgs_.Clear();
     msgs_.Add<&UpgradeView::OnSetCurSelectColor>(SendType::SetCurSelectColor, this);
     msgs_.Add<&UpgradeView::OnCheckUpgradeViewButton>(SendType::CheckUpgradeViewButton, this);
@@ -42,8 +67,7 @@ void UpgradeView::Show() {
     msgs_.Add<&UpgradeView::OnRefreshUpgradeStateView>(SendType::RefreshUpgradeStateView, this);
     msgs_.Add<&UpgradeView::OnRefreshUpgradeViewCondition>(SendType::RefreshUpgradeViewCondition,
                                                            this);
-    Relayout();
-    CheckShow();
+    Refresh();
 }
 
 void UpgradeView::Hide() {
@@ -57,6 +81,7 @@ UpgradeItemView* UpgradeView::AddItem(TaskInfo* task, UpgradeType rowType) {
     eng::Node* row = ObjectPool::Instance().Get(
         POOL_FOLDER, "Upgrade_" + std::string(EnumName(upgradeType)), container, false);
     if (!row) return nullptr;  // the pool has said what is missing
+    builtFor_ = WorldLoadCount();
     itemViewList.push_back(MakeUpgradeItemView(row, rowType));
     itemViewList.back()->SetData(task);
     return itemViewList.back().get();
@@ -74,6 +99,7 @@ void UpgradeView::InitUpgradeItemView() {
 }
 
 void UpgradeView::AddExtraItem(TaskInfo* task) {
+    CheckWorld();
     AddItem(task, UpgradeType::Supplementary);
     if (IsShown()) {
         Relayout();
@@ -110,6 +136,7 @@ void UpgradeView::SetBattleSelect() {
 }
 
 void UpgradeView::OnSetCurSelectColor(ObjArray& objs) {
+    CheckWorld();
     if (upgradeType != UpgradeType::Exercise && upgradeType != UpgradeType::Rank &&
         upgradeType != UpgradeType::Battle)
         return;
@@ -136,29 +163,35 @@ void UpgradeView::RefreshAllIncome() {
 }
 
 void UpgradeView::CheckShow() {
+    CheckWorld();
     for (const auto& item : itemViewList) item->CheckShow();
 }
 
 std::optional<glm::vec3> UpgradeView::GetButtonPos(int index) const {
+    if (builtFor_ >= 0 && builtFor_ != WorldLoadCount()) return std::nullopt;
     if (index < 0 || index >= static_cast<int>(itemViewList.size())) return std::nullopt;
     return itemViewList[index]->GetButtonPos();
 }
 
 void UpgradeView::OnCheckUpgradeViewButton(ObjArray&) {
+    CheckWorld();
     RefreshUpgradeItemUpgradeCount();
 }
 
 void UpgradeView::OnRefreshUpgradeItemUpgradeCount(ObjArray&) {
+    CheckWorld();
     RefreshUpgradeItemUpgradeCount();
 }
 
 void UpgradeView::OnRefreshUpgradeStateView(ObjArray& objs) {
+    CheckWorld();
     const TaskInfo* task = Arg<TaskInfo*>(objs, 0);
     if (!task || task->GetUpgradeType() != upgradeType) return;
     if (UpgradeItemView* item = ItemOf(task)) item->RefreshState();
 }
 
 void UpgradeView::OnRefreshUpgradeViewCondition(ObjArray&) {
+    CheckWorld();
     for (const auto& item : itemViewList) item->RefreshCondition();
 }
 

@@ -57,9 +57,15 @@ class UpgradeView {
 
   private:
     UpgradeItemView* AddItem(TaskInfo* task, UpgradeType rowType);
+    void Build();
+    void Refresh();
+    // Rows hold the tasks of the world they were built for: after the world
+    // is loaded again they are dropped, and rebuilt when shown.
+    void CheckWorld();
     // Places the rows now (not at the end of the frame), so that their
     // positions can be read at once.
     void Relayout();
 
     MsgConnections msgs_;
+    int builtFor_ = -1;  // the world load the rows belong to
 };

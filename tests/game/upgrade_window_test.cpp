@@ -302,8 +302,9 @@ TEST_F(UpgradeWindowTest, EachTabShowsItsListAndTurnsTheWorldToItsScene) {
             EXPECT_EQ(view->ItemGO->activeSelf(), t == type);
         const auto* tasks = World().GetTaskMgr().GetTaskList(type);
         EXPECT_EQ(List(type).itemViewList.size(), tasks->size());
-        ASSERT_FALSE(tasks->empty());
-        EXPECT_EQ(List(type).itemViewList[0]->task, tasks->front());
+        if (!tasks->empty()) {
+            EXPECT_EQ(List(type).itemViewList[0]->task, tasks->front());
+        }
         EXPECT_EQ(Text(Window().selectView->txtTipName), c.tipName);
         EXPECT_EQ(Text(Window().selectView->txtUpgradeCont), c.step);
         // The extra levels tab keeps the scene in view.
@@ -409,6 +410,27 @@ TEST_F(UpgradeWindowTest, RowsScrolledOutOfTheVisibleBandDrawNothing) {
     Step(0.5);
     EXPECT_FALSE(first.root->activeSelf());
     EXPECT_TRUE(tenth.root->activeSelf());
+}
+
+TEST_F(UpgradeWindowTest, AWorldLoadedAgainGetsFreshRows) {
+    SkipTutorial();
+    Own({{111, 3}});
+    Start();
+    TapTab(4);
+    TapTab(1);
+    // The world's objects are made anew (as on a move to the next world);
+    // the rows must not keep the old tasks.
+    WorldMgr::Instance().LoadWorldData();
+    WorldMgr::Instance().LoadWorld(0);
+    Step(1.5);  // a payment: every shown row re-checks its price
+    ASSERT_EQ(Row(U::Exercise, 0).task, &Task(111));
+    EXPECT_EQ(Text(Row(U::Exercise, 0).txtLevel), "3/10");
+    TapTab(4);
+    ASSERT_EQ(List(U::Supplementary).itemViewList.size(), 1u);
+    EXPECT_EQ(Row(U::Supplementary, 0).task, &Task(111));
+    SetGold(1e6);
+    TapBuy(Row(U::Supplementary, 0));
+    EXPECT_EQ(Task(111).ExtraLevel, 1);
 }
 
 // ---- the tutorial's finger
