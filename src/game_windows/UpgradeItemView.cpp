@@ -78,6 +78,11 @@ UpgradeItemView::UpgradeItemView(eng::Node* row, UpgradeType type)
         b->onClick.AddListener<&UpgradeItemView::OnUpgradeClick>(this);
 }
 
+UpgradeItemView::~UpgradeItemView() {
+    if (eng::Button* b = btnUpgrade.Get())
+        b->onClick.RemoveListener<&UpgradeItemView::OnUpgradeClick>(this);
+}
+
 void UpgradeItemView::SetData(TaskInfo* t) {
     task = t;
     if (!task) return;
@@ -352,6 +357,11 @@ SelectableItemView::SelectableItemView(eng::Node* row, UpgradeType type)
     btnSelect = Util::GetChildControl<eng::Button>(row, "Root/btnSelect");
     if (eng::Button* b = btnSelect.Get())
         b->onClick.AddListener<&SelectableItemView::OnSelectClick>(this);
+}
+
+SelectableItemView::~SelectableItemView() {
+    if (eng::Button* b = btnSelect.Get())
+        b->onClick.RemoveListener<&SelectableItemView::OnSelectClick>(this);
 }
 
 void SelectableItemView::ShowSelect(bool btnVisible, bool txtVisible) {

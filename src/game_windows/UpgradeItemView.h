@@ -46,7 +46,8 @@ class UpgradeItemView {
     static constexpr const char* NEED_PREVIOUS = "Unlock the item above first";
 
     UpgradeItemView(eng::Node* row, UpgradeType type);
-    virtual ~UpgradeItemView() = default;
+    // A row dropped before its node (a world loaded again) leaves its buttons.
+    virtual ~UpgradeItemView();
     UpgradeItemView(const UpgradeItemView&) = delete;
     UpgradeItemView& operator=(const UpgradeItemView&) = delete;
 
@@ -139,6 +140,7 @@ class SelectableItemView : public UpgradeItemView {
     static constexpr glm::vec2 MAX_SELECT_POS{474.0f, 0.0f};
 
     SelectableItemView(eng::Node* row, UpgradeType type);
+    ~SelectableItemView() override;
 
     eng::Handle<eng::Text> txtSelect;
     eng::Handle<eng::Button> btnSelect;
