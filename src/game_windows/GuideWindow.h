@@ -29,6 +29,9 @@ class GuideWindow : public BaseWindowWrapper<GuideWindow> {
     static std::optional<glm::vec3> DefaultPointerPosition(GuideType step);
     // Steps whose button sits in the scrolling list.
     static bool PointsIntoList(GuideType step);
+    // An open window the step does not point into sits over the main screen
+    // (the welcome-back offer, an ad, a gift): the finger must not cover it.
+    static bool CoveredByOtherWindow(GuideType step);
 
   protected:
     void InitCtrl() override;

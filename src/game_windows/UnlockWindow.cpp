@@ -7,6 +7,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "game_windows/GuideWindow.h"
+#include "game_windows/UpgradeWindow.h"
 #include "window_framework/WindowControls.h"
 #include "world/BaseSceneInfo.h"
 
@@ -103,6 +104,7 @@ void RegisterGameWindowComponents() {
     auto& reg = eng::ComponentRegistry::Get();
     reg.Register<GuideWindow>();
     reg.Register<UnlockWindow>();
+    RegisterUpgradeWindow();
     WindowControls::Declare("GuideWindow", {{"Finger", "RectTransform"}});
     WindowControls::Declare("UnlockWindow", {{"Root/Image/Image", "Image"},
                                              {"Root/Image/BG", "Image"},

@@ -22,6 +22,7 @@
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "game_windows/UpgradeWindow.h"
 #include "launch/GameComponents.h"
 #include "presentation/FxMgr.h"
 #include "window_framework/WindowMgr.h"
@@ -85,6 +86,7 @@ void Launch::InitLogic() {
 }
 
 void OpenMainWindows() {
+    WindowMgr::Instance().OpenWindow<UpgradeWindow>();
     WindowMgr::Instance().OpenWindow<TopDataWindow>();
     WindowMgr::Instance().OpenWindow<MainWindow>();
 }

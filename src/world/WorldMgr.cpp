@@ -46,6 +46,9 @@ void WorldMgr::LoadWorldData() {
     curWorldView.reset();
     worldInfo = std::make_unique<WorldInfo>(logWorldIndex);
     worldInfo->SetData();
+    // Counted once the world is whole: views that see the count change
+    // rebuild from a finished world.
+    ++worldLoadCount_;
 }
 
 void WorldMgr::LoadWorld(int worldIndex) {

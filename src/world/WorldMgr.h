@@ -33,6 +33,9 @@ class WorldMgr : public Singleton<WorldMgr> {
     int GetCurWorldIndex() const { return 0; }
     void m_Update();
 
+    // Counts world loads: whoever keeps tasks of an earlier load (the upgrade
+    // lists) knows to let them go.
+    int WorldLoadCount() const { return worldLoadCount_; }
     WorldInfo* GetCurWorldInfo() const { return worldInfo.get(); }
     WorldInfo* CurWorldInfo() const { return worldInfo.get(); }
     IWorldView* CurWorldView() const { return curWorldView.get(); }
@@ -78,6 +81,7 @@ class WorldMgr : public Singleton<WorldMgr> {
     std::unique_ptr<IWorldView> curWorldView;
     std::unique_ptr<WorldInfo> worldInfo;
     int logWorldIndex = 0;
+    int worldLoadCount_ = 0;
     float speedUpMul = 1.0f;
     using Seconds = std::chrono::duration<float>;
     bool clickSpeedUpOpen_ = false;

@@ -128,18 +128,12 @@ const Allowed kAllowed[] = {
     // Until the listening views exist.
     {SendType::LoadingProgress, Side::SentOnly, "LoadingWindow"},
     {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
-    {SendType::RefreshUpgradeStateView, Side::SentOnly, "UpgradeView"},
-    {SendType::RefreshTipName, Side::SentOnly, "UpgradeWindow"},
-    {SendType::RefreshUpgradeViewCondition, Side::SentOnly, "UpgradeView"},
-    {SendType::SetCurSelectColor, Side::SentOnly, "UpgradeView"},
-    {SendType::ToDefaultScene, Side::SentOnly, "UpgradeWindow"},
     {SendType::ShowRate, Side::SentOnly, "RateMgr"},
     {SendType::ShowCow, Side::SentOnly, "CowShowProxy"},
     {SendType::SetPlayer, Side::SentOnly, "CharShowProxy"},
     {SendType::TimeScaleChange, Side::SentOnly, "SweatProxy"},
     // Until the sending control exists.
     {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
-    {SendType::CameraFarChange, Side::ListenedOnly, "TopSelectView"},
 };
 
 std::string Read(const fs::path& p) {

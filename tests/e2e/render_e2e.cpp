@@ -277,14 +277,19 @@ TEST_F(RenderE2E, AFingerOnTheWorldTurnsTheCamera) {
                   dragged = run("drag", "drag 100 500 650 500 0.4");
     ASSERT_EQ(tapped.rgba.size(), dragged.rgba.size());
     ASSERT_EQ(tapped.rgba.size(), again.rgba.size());
-    // The share of pixels that changed visibly.
+    // The share of the world's pixels (between the top bar and the upgrade
+    // panel) that changed visibly.
     auto changed = [](const Picture& a, const Picture& b) {
+        const int y0 = a.h * 15 / 100, y1 = a.h * 45 / 100;
         int n = 0;
-        for (size_t i = 0; i < a.rgba.size(); i += 4)
-            n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-                     std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
-                 24;
-        return double(n) / double(a.w * a.h);
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                const size_t i = (size_t(y) * a.w + x) * 4;
+                n += std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
+                         std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+                     24;
+            }
+        return double(n) / double(a.w * (y1 - y0));
     };
     EXPECT_LT(changed(tapped, again), 0.005);
     EXPECT_GT(changed(tapped, dragged), 0.02);

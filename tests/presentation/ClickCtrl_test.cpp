@@ -81,7 +81,7 @@ TEST_F(TouchArea, ATapOnAWindowsButtonNeverReachesTheWorld) {
     input().Drag(eng::InputDriver::ScreenPointOf(*button), kMiddle);
     EXPECT_TRUE(heard.kinds.empty());
 
-    input().Tap({375, 1200});
+    input().Tap({120, 560});
     EXPECT_EQ(heard.kinds, (Kinds{"Down", "Tap", "Up"}));
 }
 

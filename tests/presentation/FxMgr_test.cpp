@@ -134,6 +134,7 @@ TEST_F(Fx, EveryButtonOfEveryWindowGetsTheSquashWithoutMovingIt) {
     for (eng::Scene* s : {&engine().scenes().persistent(), &engine().scenes().active()})
         for (auto& r : s->roots())
             for (eng::Button* b : r->GetComponentsInChildren<eng::Button>(true)) {
+                if (!b->awoken()) continue;  // pooled spares get theirs when first shown
                 ++buttons;
                 EXPECT_NE(b->node()->GetComponent<ClickEffectProxy>(), nullptr)
                     << b->node()->name();

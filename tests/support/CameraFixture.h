@@ -47,8 +47,9 @@ class CameraFixture : public GameFixture {
         return anchor.position() - eng::EulerToQuat(e) * glm::vec3(0, 0, 1) * d;
     }
 
-    // The middle of the fixture's design-size screen, in pixels.
-    static constexpr glm::vec2 kMiddle{375.0f, 667.0f};
+    // A point of the world on the fixture's design-size screen, in pixels.
+    // Above the upgrade panel, below the top bar: the world is what the finger meets.
+    static constexpr glm::vec2 kMiddle{375.0f, 420.0f};
     // A finger moved by `finger` pixels (y down) across the middle of the screen.
     void DragBy(glm::vec2 finger) {
         input().Drag(kMiddle - finger * 0.5f, kMiddle + finger * 0.5f);

@@ -1,0 +1,125 @@
+// Costs of the upgrade panel: a main-state frame with the panel open on the
+// Exercise list (29 rows) while nothing it shows changes, and switching tabs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CountingAllocator.h"
+#include "launch/Launch.h"
+#include "core/LocalSave.h"
+#include "core/Singleton.h"
+#include "economy/CurrencyMgr.h"
+#include "engine/platform/AppContext.h"
+#include "engine/core/Engine.h"
+#include "engine/store/PrefStore.h"
+#include "world/GuideMgr.h"
+#include "game_windows/UpgradeWindow.h"
+#include "support/TempDir.h"
+#include "world/WorldMgr.h"
+
+namespace {
+
+// The real start-up on the shipped tables, headless, on a manual clock.
+class Game {
+  public:
+    Game() {
+        clock_ = std::make_shared<eng::ManualClock>();
+        engine_ = std::make_unique<eng::Engine>(
+            eng::EngineConfig{clock_, std::make_shared<eng::ManualWallClock>()});
+        eng::PrefStore::Options o;
+        o.path = dir_ / "prefs.sqlite3";
+        o.durable = false;
+        o.takeBackup = false;
+        store_ = *eng::PrefStore::Open(o);
+        engine_->Adopt(store_);
+        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
+        engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
+        // A returning player: the tutorial is behind them, half the exercise
+        // chain is owned, and the rest shows as previews and hidden rows.
+        for (int g = 1; g <= GuideMgr::GUIDE_COUNT; ++g)
+            LocalSave::SetInt(GuideTypeName(static_cast<GuideType>(g)), 1);
+        LocalSave::SetInt(GuideMgr::GUIDE_OVER, 1);
+        for (int id = 111; id <= 125; ++id)
+            LocalSave::SetInt("Task_" + std::to_string(id) + "_World0_Level", id <= 112 ? 10 : 160);
+        LocalSave::SetString(CurrencyMgr::GOLD, "1000000000000");
+        RegisterGameScenes(*engine_);
+        engine_->scenes().LoadScene("Main");
+        for (int i = 0; i < 120; ++i) Frame();
+    }
+    ~Game() {
+        engine_->SendQuit();
+        eng::FlushDestroyed();
+        store_->Commit();
+        engine_.reset();
+        ISingleton::ResetAll();
+    }
+    void Frame() {
+        clock_->Advance(1.0 / 60);
+        engine_->Frame();
+    }
+    WorldInfo& world() { return *WorldMgr::Instance().GetCurWorldInfo(); }
+
+  private:
+    TempDir dir_;
+    std::shared_ptr<eng::ManualClock> clock_;
+    std::unique_ptr<eng::Engine> engine_;
+    std::shared_ptr<eng::PrefStore> store_;
+};
+
+// Arg 0: frames as they come, a payment every 60th (the gold changes, the
+// rows re-check their prices and find them the same); Arg 1: between
+// payments only.
+void BM_UpgradeWindowFrame(benchmark::State& state) {
+    Game game;
+    UpgradeWindow* window = UpgradeWindow::Instance();
+    if (!window || !window->CurUpgradeView || window->CurUpgradeView->itemViewList.size() != 29) {
+        state.SkipWithError("the upgrade window is not open on the Exercise list");
+        return;
+    }
+    const bool betweenPayments = state.range(0) != 0;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        if (betweenPayments) game.world().incomeTimer.Reset();
+        game.Frame();
+    }
+    state.counters["rows"] = static_cast<double>(window->CurUpgradeView->itemViewList.size());
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+}
+BENCHMARK(BM_UpgradeWindowFrame)->Arg(0)->Arg(1);
+
+// What a payment makes the open list do: every row re-checks price, count and button.
+void BM_UpgradeListGoldCheck(benchmark::State& state) {
+    Game game;
+    const long before = g_allocations.load();
+    for (auto _ : state) Send::SendMsg(SendType::CheckUpgradeViewButton);
+    state.counters["allocs/check"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
+}
+BENCHMARK(BM_UpgradeListGoldCheck);
+
+// A tap on the Home tab, then on the Exercise tab: the world turns, the list
+// is swapped, the shown rows refresh. Lists are built on their first showing,
+// before the timing starts.
+void BM_SwitchTab(benchmark::State& state) {
+    Game game;
+    UpgradeWindow* window = UpgradeWindow::Instance();
+    if (!window || !window->bottomSelectView) {
+        state.SkipWithError("no upgrade window");
+        return;
+    }
+    eng::Node* tabs = window->bottomSelectView->selectRoot.Get();
+    auto press = [&](int tab) { tabs->GetChild(tab)->GetComponent<eng::Button>()->Press(); };
+    press(0);
+    press(1);
+    game.Frame();
+    int next = 0;
+    for (auto _ : state) {
+        press(next);
+        next = 1 - next;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SwitchTab);
+
+}  // namespace
