@@ -173,6 +173,7 @@ int App::Run(const std::string& firstScene) {
         }
         if (AutomationDone()) break;
     }
+    if (!options_.dumpTexts.empty()) DumpTexts();
     Shutdown();
     return exitCode_;
 }
@@ -234,6 +235,16 @@ void App::RenderStep() {
     }
     Log::Info("Screenshot " + options_.screenshot + " at " + std::to_string(engine_->time().time) +
               " s");
+}
+
+void App::DumpTexts() const {
+    std::ofstream out(options_.dumpTexts, std::ios::binary);
+    for (Scene* s : {&engine_->scenes().persistent(), &engine_->scenes().active()})
+        for (const auto& r : s->roots())
+            for (const Text* t : r->GetComponentsInChildren<Text>(false))
+                if (t->isActiveAndEnabled())
+                    out << t->node()->Path() << '\t' << t->text() << '\n';
+    if (!out) Log::Error("The texts could not be written to " + options_.dumpTexts);
 }
 
 std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {

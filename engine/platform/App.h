@@ -55,6 +55,7 @@ public:
 
 private:
     void Shutdown();
+    void DumpTexts() const;
     void RenderStep();
     void ScriptStep();
     // Platform pointer events to the event system, for this frame's input phase.

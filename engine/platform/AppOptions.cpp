@@ -57,6 +57,8 @@ std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, Ap
             if (auto e = value(o.screenshot)) return e;
         } else if (a == "--script") {
             if (auto e = value(o.script)) return e;
+        } else if (a == "--dump-texts") {
+            if (auto e = value(o.dumpTexts)) return e;
         } else {
             auto own = std::find_if(programOptions.begin(), programOptions.end(),
                                     [&](const ProgramOption& p) { return p.flag == a; });

@@ -27,7 +27,8 @@ struct AppOptions {
     int width = 450, height = 800;
     std::string screenshot;  // write a PNG of the frame after `after` seconds
     double after = 0.0;
-    std::string script;  // pointer actions to replay
+    std::string script;     // pointer actions to replay
+    std::string dumpTexts;  // at quit: "path<TAB>text" of every text shown, for tests
     bool gallery = false;
 };
 

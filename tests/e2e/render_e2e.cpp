@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -226,6 +227,79 @@ TEST_F(RenderE2E, GamePlaysAScriptAndQuitsCleanly) {
     ASSERT_FALSE(store.empty()) << "no store in " << data;
     for (const char* key : {"CurLanguage", "Gold", "LEVEL"}) EXPECT_TRUE(store.count(key)) << key;
     EXPECT_TRUE(fs::exists(data + "/cowbell.log"));
+}
+
+std::map<std::string, std::string> ReadTexts(const std::string& file) {
+    std::map<std::string, std::string> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos) out[line.substr(0, tab)] = line.substr(tab + 1);
+    }
+    return out;
+}
+
+bool SetStored(const std::string& file, const std::string& key, const std::string& value) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK;
+    const std::string sql = "UPDATE prefs SET value = '" + value + "' WHERE key = '" + key + "'";
+    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_changes(db) == 1;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A new player in the real window: the first two tutorial steps are followed
+// by tapping where the finger points, which buys the first two exercises;
+// the gold counter shows the stored gold. Twenty taps inside a second never
+// overdraw the gold, and the x10 step buys many levels at once.
+TEST_F(RenderE2E, ANewPlayerBuysByFollowingTheFingerAndGoldNeverGoesNegative) {
+    const std::string data = tmp.path + "/data", script = tmp.path + "/play.txt",
+                      texts = tmp.path + "/texts.txt";
+    const std::string window = "UIRoot2D/NormalPanel/Win_UpgradeWindow/Root/SelectBG/";
+    const std::string firstBuy = "\"" + window +
+                                 "ItemBG/Scroll View/Viewport/Exercise/Upgrade_Exercise(Clone)/Root/"
+                                 "btnUpgrade\"";
+    const std::string finger = "UIRoot2D/TipsPanel/Win_GuideWindow/Finger/Tip";
+    const std::string gold = "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg/BgMoney/txtMoney";
+    std::ofstream(script) << "1.0 tap " << finger << "\n"
+                          << "12.0 tap " << finger << "\n"
+                          << "13.0 quit\n";
+    RunResult r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script +
+                             "' --dump-texts '" + texts + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto store = ReadStore(data + "/prefs.sqlite3");
+    EXPECT_EQ(store["Task_111_World0_Level"], "1");
+    EXPECT_EQ(store["Task_112_World0_Level"], "1");
+    // Under a thousand the amount format writes the whole number.
+    const double stored = std::stod(store["Gold"]);
+    ASSERT_LT(stored, 1000.0);
+    EXPECT_EQ(ReadTexts(texts)[gold], std::to_string(std::llround(stored)));
+
+    // Twenty taps in one second on what gold can barely pay.
+    ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "300"));
+    std::ofstream taps(script, std::ios::trunc);
+    for (int i = 0; i < 20; ++i) taps << 1.0 + i * 0.05 << " tap " << firstBuy << "\n";
+    taps << "2.5 quit\n";
+    taps.close();
+    r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    store = ReadStore(data + "/prefs.sqlite3");
+    EXPECT_GE(std::stod(store["Gold"]), 0.0);
+    const int afterTaps = std::stoi(store["Task_111_World0_Level"]);
+    EXPECT_GT(afterTaps, 1);
+    EXPECT_LT(afterTaps, 10);
+
+    // Rich: the step goes to x10 and one tap buys up to the level cap (10).
+    ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "100000"));
+    std::ofstream(script, std::ios::trunc)
+        << "1.0 tap \"" << window << "TopSelect/X Bg\"\n"
+        << "1.5 tap " << firstBuy << "\n"
+        << "2.5 quit\n";
+    r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    store = ReadStore(data + "/prefs.sqlite3");
+    EXPECT_EQ(store["Task_111_World0_Level"], "10");
 }
 
 // The HUD on a landscape desktop window: the design area is a centred column
