@@ -9,6 +9,8 @@ scripts/install-deps.sh
 
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
+echo "== format" >&2
+scripts/check-format.sh || status=1
 for preset in dev release; do
   echo "== $preset: configure and build" >&2
   cmake --preset "$preset" >/dev/null
