@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "CountingAllocator.h"
-#include "launch/Launch.h"
 #include "core/Singleton.h"
-#include "engine/platform/AppContext.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
+#include "launch/Launch.h"
 #include "presentation/CameraMgr.h"
 #include "support/TempDir.h"
 #include "world/WorldMgr.h"

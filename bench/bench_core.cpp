@@ -18,7 +18,8 @@ struct Sink {
 
 void BM_SendMsg(benchmark::State& state) {
     std::vector<Sink> sinks(state.range(0));
-    for (auto& s : sinks) Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Sink::OnMsg>(&s));
+    for (auto& s : sinks)
+        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Sink::OnMsg>(&s));
     for (auto _ : state) Send::SendMsg(SendType::GoldChange);
     for (auto& s : sinks) benchmark::DoNotOptimize(s.hits);
     ISingleton::ResetAll();
@@ -55,8 +56,9 @@ void BM_RawSqliteUpsert(benchmark::State& state) {
     TempDir dir;
     sqlite3* db = nullptr;
     sqlite3_open((dir / "raw.sqlite3").c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value)",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value)",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db,

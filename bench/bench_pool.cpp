@@ -1,9 +1,9 @@
 // Handing out pooled instances against instantiating the template each time.
 #include <benchmark/benchmark.h>
 
-#include "launch/GameComponents.h"
 #include "data/ObjectPool.h"
 #include "engine/core/Engine.h"
+#include "launch/GameComponents.h"
 
 namespace {
 

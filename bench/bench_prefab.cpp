@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/Node.h"
 
 namespace {

@@ -9,11 +9,10 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
-
-#include "CountingAllocator.h"
 
 namespace {
 

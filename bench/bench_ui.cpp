@@ -8,18 +8,18 @@
 
 #include "core/Singleton.h"
 #include "engine/assets/Content.h"
-#include "engine/platform/EngineComponents.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Layout.h"
+#include "launch/WindowComponents.h"
 #include "support/TempDir.h"
 #include "window_framework/BaseWindowWrapper.h"
 #include "window_framework/KestovGraphicRaycaster.h"
-#include "launch/WindowComponents.h"
 
 namespace {
 

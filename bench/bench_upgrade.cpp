@@ -5,16 +5,16 @@
 #include <memory>
 
 #include "CountingAllocator.h"
-#include "launch/Launch.h"
 #include "core/LocalSave.h"
 #include "core/Singleton.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/platform/AppContext.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
-#include "world/GuideMgr.h"
 #include "game_windows/UpgradeWindow.h"
+#include "launch/Launch.h"
 #include "support/TempDir.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {

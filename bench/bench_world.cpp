@@ -7,17 +7,16 @@
 #include <memory>
 #include <new>
 
-#include "launch/Launch.h"
+#include "CountingAllocator.h"
 #include "core/LocalSave.h"
 #include "core/Singleton.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/platform/AppContext.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
+#include "launch/Launch.h"
 #include "support/TempDir.h"
 #include "world/WorldMgr.h"
-
-#include "CountingAllocator.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/Node.h"
 
 namespace {

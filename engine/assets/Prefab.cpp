@@ -7,8 +7,8 @@
 #include "engine/assets/AssetValues.h"
 #include "engine/assets/Content.h"
 #include "engine/assets/PrefabLinks.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 

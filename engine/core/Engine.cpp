@@ -10,7 +10,9 @@ Engine* g_current = nullptr;
 }
 
 Engine::Engine(EngineConfig config)
-    : previous_(g_current), time_(std::move(config.clock), std::move(config.wall)), routines_(time_) {
+    : previous_(g_current),
+      time_(std::move(config.clock), std::move(config.wall)),
+      routines_(time_) {
     g_current = this;
 }
 
@@ -42,7 +44,9 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+    return g_current;
+}
 
 int Engine::AddSystem(Phase phase, std::function<void()> step) {
     systems_.push_back({nextSystem_, phase, std::move(step)});

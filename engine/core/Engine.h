@@ -30,12 +30,12 @@ namespace eng {
 enum class Phase { Input, Tweens, Commit, Render };
 
 struct EngineConfig {
-    std::shared_ptr<Clock> clock;        // default: steady clock
-    std::shared_ptr<WallClock> wall;     // default: system clock
+    std::shared_ptr<Clock> clock;     // default: steady clock
+    std::shared_ptr<WallClock> wall;  // default: system clock
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -81,7 +81,7 @@ public:
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
-private:
+  private:
     struct System {
         int id;
         Phase phase;

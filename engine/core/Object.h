@@ -13,7 +13,7 @@
 namespace eng {
 
 class Object {
-public:
+  public:
     enum State : std::uint8_t { kAlive = 0, kDestroying = 1, kFreed = 2 };
 
     Object() : state_(std::make_shared<std::uint8_t>(kAlive)) {}
@@ -24,18 +24,18 @@ public:
     bool IsAlive() const { return *state_ == kAlive; }
     const std::shared_ptr<std::uint8_t>& StateFlag() const { return state_; }
 
-protected:
+  protected:
     void MarkDestroying() {
         if (*state_ == kAlive) *state_ = kDestroying;
     }
 
-private:
+  private:
     std::shared_ptr<std::uint8_t> state_;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target) {
@@ -65,7 +65,7 @@ public:
         state_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<std::uint8_t> state_;
 };

@@ -16,14 +16,18 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& s : sinks) s->Write(level, message);
 }
 
-void Log::AddSink(std::shared_ptr<LogSink> sink) { Sinks().push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+    Sinks().push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
     auto& v = Sinks();
     v.erase(std::remove(v.begin(), v.end(), sink), v.end());
 }
 
-void Log::ClearSinks() { Sinks().clear(); }
+void Log::ClearSinks() {
+    Sinks().clear();
+}
 
 std::string FormatLogLine(LogLevel level, std::string_view message) {
     const char* tag = level == LogLevel::Info ? "I " : level == LogLevel::Warning ? "W " : "E ";
@@ -38,7 +42,9 @@ void StderrSink::Write(LogLevel level, std::string_view message) {
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-FileSink::FileSink(const std::string& path) { file_ = std::fopen(path.c_str(), "ab"); }
+FileSink::FileSink(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "ab");
+}
 
 FileSink::~FileSink() {
     if (file_) std::fclose(file_);
@@ -51,7 +57,9 @@ void FileSink::Write(LogLevel level, std::string_view message) {
     std::fflush(file_);
 }
 
-bool CaptureSink::Contains(std::string_view message) const { return IndexOf(message) >= 0; }
+bool CaptureSink::Contains(std::string_view message) const {
+    return IndexOf(message) >= 0;
+}
 
 bool CaptureSink::Contains(LogLevel level, std::string_view message) const {
     return std::any_of(entries.begin(), entries.end(),

@@ -14,13 +14,13 @@ namespace eng {
 enum class LogLevel { Info, Warning, Error };
 
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
 };
 
 class Log {
-public:
+  public:
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -35,24 +35,24 @@ public:
 std::string FormatLogLine(LogLevel level, std::string_view message);
 
 class StderrSink : public LogSink {
-public:
+  public:
     void Write(LogLevel level, std::string_view message) override;
 };
 
 // Appends to a file, flushing each line so a crash keeps what was logged.
 class FileSink : public LogSink {
-public:
+  public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     bool ok() const { return file_ != nullptr; }
     void Write(LogLevel level, std::string_view message) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 class CaptureSink : public LogSink {
-public:
+  public:
     struct Entry {
         LogLevel level;
         std::string message;
@@ -71,13 +71,13 @@ public:
 
 // Installs a capture sink for the lifetime of the object (tests).
 class ScopedLogCapture {
-public:
+  public:
     ScopedLogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::AddSink(sink_); }
     ~ScopedLogCapture() { Log::RemoveSink(sink_); }
     CaptureSink& operator*() { return *sink_; }
     CaptureSink* operator->() { return sink_.get(); }
 
-private:
+  private:
     std::shared_ptr<CaptureSink> sink_;
 };
 

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <thread>
-
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
+#include "engine/platform/Gallery.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Script.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
-#include "engine/platform/Gallery.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiText.h"
 #include "engine/store/PrefStore.h"
@@ -29,7 +28,9 @@
 namespace eng {
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
-void OnSignal(int) { g_signalled = 1; }
+void OnSignal(int) {
+    g_signalled = 1;
+}
 }  // namespace
 
 App::App(AppIdentity identity, AppOptions options)
@@ -242,8 +243,7 @@ void App::DumpTexts() const {
     for (Scene* s : {&engine_->scenes().persistent(), &engine_->scenes().active()})
         for (const auto& r : s->roots())
             for (const Text* t : r->GetComponentsInChildren<Text>(false))
-                if (t->isActiveAndEnabled())
-                    out << t->node()->Path() << '\t' << t->text() << '\n';
+                if (t->isActiveAndEnabled()) out << t->node()->Path() << '\t' << t->text() << '\n';
     if (!out) Log::Error("The texts could not be written to " + options_.dumpTexts);
 }
 

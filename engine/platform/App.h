@@ -5,15 +5,14 @@
 // Windowed (the default): an SDL window with the GL renderer on the real
 // clock. --headless: no SDL video at all, the null renderer, a manual clock.
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <glm/vec2.hpp>
-
-#include "engine/platform/AppOptions.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/AppOptions.h"
 
 namespace eng {
 
@@ -26,7 +25,7 @@ class ScriptPlayer;
 class InputQueue;
 
 class App {
-public:
+  public:
     App(AppIdentity identity, AppOptions options);
     ~App();
 
@@ -53,7 +52,7 @@ public:
     DesktopWindow* window() { return window_.get(); }
     Renderer& renderer() { return *renderer_; }
 
-private:
+  private:
     void Shutdown();
     void DumpTexts() const;
     void RenderStep();

@@ -1,5 +1,7 @@
 #include "engine/platform/AppOptions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-#include <unistd.h>
 
 namespace eng {
 namespace {
@@ -74,7 +75,8 @@ std::string ResolveDataDir(const std::string& flag, const AppIdentity& id) {
     if (!flag.empty()) return flag;
     if (!id.dataDirVariable.empty())
         if (const char* d = std::getenv(id.dataDirVariable.c_str()); d && *d) return d;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/" + id.name;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x)
+        return std::string(x) + "/" + id.name;
     if (const char* h = std::getenv("HOME"); h && *h)
         return std::string(h) + "/.local/share/" + id.name;
     return id.name + "-data";

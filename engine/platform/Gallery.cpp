@@ -1,9 +1,9 @@
 #include "engine/platform/Gallery.h"
 
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Content.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace eng {
 

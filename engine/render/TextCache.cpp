@@ -10,8 +10,8 @@
 #include <filesystem>
 
 #include "engine/assets/Content.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace eng {
 namespace {

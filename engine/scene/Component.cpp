@@ -38,11 +38,15 @@ void Component::RefreshActivation() {
 RoutineHandle Component::StartCoroutine(Routine routine, std::string name) {
     return Engine::Get().routines().Start(std::move(routine), this, std::move(name));
 }
-void Component::StopCoroutine(RoutineHandle handle) { Engine::Get().routines().Stop(handle); }
+void Component::StopCoroutine(RoutineHandle handle) {
+    Engine::Get().routines().Stop(handle);
+}
 void Component::StopCoroutine(std::string_view name) {
     Engine::Get().routines().StopByName(name, this);
 }
-void Component::StopAllCoroutines() { Engine::Get().routines().StopAll(this); }
+void Component::StopAllCoroutines() {
+    Engine::Get().routines().StopAll(this);
+}
 
 void Component::CountFrameCalls(int delta) {
     if (node_ && NeedsFrameCalls()) Node::BumpFrameCount(node_, delta);

@@ -24,7 +24,7 @@ namespace eng {
 class Node;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
@@ -70,7 +70,7 @@ public:
         if (it != map.end()) h = Handle<T>(static_cast<T*>(it->second));
     }
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -79,7 +79,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class Node;
     friend class Scene;
     friend class SceneManager;
@@ -105,18 +105,22 @@ private:
 
 // Put first in a component class body: gives the class its stored name and a
 // copy constructor based Clone. Access is left public.
-#define ENG_COMPONENT(Class)                                                          \
-public:                                                                               \
-    static constexpr std::string_view StaticTypeName() { return #Class; }             \
-    std::string_view TypeName() const override { return #Class; }                     \
-    std::unique_ptr<::eng::Component> Clone() const override {                        \
-        return std::make_unique<Class>(*this);                                        \
-    }                                                                                 \
-    bool NeedsFrameCalls() const override {                                           \
-        using Hook = void (::eng::Component::*)();                                    \
-        return !std::is_same_v<decltype(&Class::Start), Hook> ||                      \
-               !std::is_same_v<decltype(&Class::Update), Hook> ||                     \
-               !std::is_same_v<decltype(&Class::LateUpdate), Hook>;                   \
+#define ENG_COMPONENT(Class)                                        \
+  public:                                                           \
+    static constexpr std::string_view StaticTypeName() {            \
+        return #Class;                                              \
+    }                                                               \
+    std::string_view TypeName() const override {                    \
+        return #Class;                                              \
+    }                                                               \
+    std::unique_ptr<::eng::Component> Clone() const override {      \
+        return std::make_unique<Class>(*this);                      \
+    }                                                               \
+    bool NeedsFrameCalls() const override {                         \
+        using Hook = void (::eng::Component::*)();                  \
+        return !std::is_same_v<decltype(&Class::Start), Hook> ||    \
+               !std::is_same_v<decltype(&Class::Update), Hook> ||   \
+               !std::is_same_v<decltype(&Class::LateUpdate), Hook>; \
     }
 
 }  // namespace eng

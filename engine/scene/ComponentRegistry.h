@@ -16,7 +16,7 @@
 namespace eng {
 
 class ComponentRegistry {
-public:
+  public:
     // Reads one stored field into the component; on failure returns false and fills `error`.
     using FieldReader =
         std::function<bool(Component&, const nlohmann::json& value, std::string& error)>;
@@ -35,19 +35,19 @@ public:
         // Binds a data member; the JSON value must convert to the member's type.
         template <class T, class F>
         TypeInfo& Member(const std::string& key, F T::*member) {
-            fields[key] = Field{
-                [member](Component& c, const nlohmann::json& v, std::string& error) {
-                    try {
-                        static_cast<T&>(c).*member = v.get<F>();
-                        return true;
-                    } catch (const nlohmann::json::exception& e) {
-                        error = e.what();
-                        return false;
-                    }
-                },
-                [member](const Component& c) {
-                    return nlohmann::json(static_cast<const T&>(c).*member);
-                }};
+            fields[key] =
+                Field{[member](Component& c, const nlohmann::json& v, std::string& error) {
+                          try {
+                              static_cast<T&>(c).*member = v.get<F>();
+                              return true;
+                          } catch (const nlohmann::json::exception& e) {
+                              error = e.what();
+                              return false;
+                          }
+                      },
+                      [member](const Component& c) {
+                          return nlohmann::json(static_cast<const T&>(c).*member);
+                      }};
             return *this;
         }
         // A field read through a custom function (setters, enums, references).
@@ -74,7 +74,7 @@ public:
     std::unique_ptr<Component> Create(std::string_view name) const;
     const std::map<std::string, TypeInfo, std::less<>>& types() const { return types_; }
 
-private:
+  private:
     std::map<std::string, TypeInfo, std::less<>> types_;
 };
 

@@ -269,8 +269,12 @@ void Node::SetLocalRotation(const glm::quat& q) {
     localRotation_ = glm::normalize(q);
     TouchTransform();
 }
-glm::vec3 Node::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(EulerToQuat(degrees));
+}
 void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     TouchTransform();
@@ -304,8 +308,12 @@ void Node::SetRotation(const glm::quat& world) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
-glm::vec3 Node::eulerAngles() const { return QuatToEuler(rotation()); }
-void Node::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Node::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Node::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Node::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;

@@ -20,7 +20,7 @@ namespace eng {
 class Scene;
 
 class Node : public Object {
-public:
+  public:
     explicit Node(std::string name = "GameObject");
     ~Node() override;
     Node(const Node&) = delete;
@@ -161,7 +161,7 @@ public:
     // Deep copy of this subtree with every component's stored state; the copy is detached.
     std::unique_ptr<Node> Clone() const;
 
-private:
+  private:
     friend class Scene;
     friend class SceneManager;
     friend class Component;
@@ -173,9 +173,9 @@ private:
     void VisitSelfAndDescendants(const std::function<bool(const Node&)>& visit,
                                  bool includeInactive) const;
     bool ParentActive() const;
-    void RefreshActivation();          // recompute activeInHierarchy for the subtree
-    void MarkSubtreeDead();            // handles read null at once
-    void RunDestroyCallbacks();        // OnDisable/OnDestroy for the subtree
+    void RefreshActivation();    // recompute activeInHierarchy for the subtree
+    void MarkSubtreeDead();      // handles read null at once
+    void RunDestroyCallbacks();  // OnDisable/OnDestroy for the subtree
     void RemoveDeadComponents();
     void TouchTransform() { ++transformVersion_; }
     // Active components with frame calls in this subtree; the frame walk skips zeros.

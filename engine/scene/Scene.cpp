@@ -4,9 +4,13 @@
 
 namespace eng {
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
-Node* Scene::CreateRoot(std::string name) { return AddRoot(std::make_unique<Node>(std::move(name))); }
+Node* Scene::CreateRoot(std::string name) {
+    return AddRoot(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Scene::AddRoot(std::unique_ptr<Node> node) {
     Node* raw = node.get();
@@ -119,7 +123,8 @@ void SceneManager::StepAsyncLoads() {
     for (size_t i = 0; i < pending_.size();) {
         auto op = pending_[i];
         if (--op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * float(op->totalFrames_ - op->framesLeft_) / float(op->totalFrames_);
+            op->progress_ =
+                0.9f * float(op->totalFrames_ - op->framesLeft_) / float(op->totalFrames_);
             ++i;
             continue;
         }

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -32,7 +32,7 @@ public:
     void RunLateUpdate();
     void Broadcast(const std::function<void(Component&)>& fn);
 
-private:
+  private:
     friend class Node;
     friend class SceneManager;
     friend void DestroyNow(Node*);
@@ -45,11 +45,11 @@ private:
 
 // Progress of a scene load across frames; progress() reaches 1 when done.
 class AsyncOperation {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string scene_;
     int framesLeft_ = 0;
@@ -59,7 +59,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     SceneManager();
@@ -95,7 +95,7 @@ public:
     }
     Node* FindRoot(std::string_view name) const;
 
-private:
+  private:
     std::map<std::string, Builder> builders_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;

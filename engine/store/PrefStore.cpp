@@ -38,15 +38,19 @@ bool Exec(sqlite3* db, const char* sql, std::string* error) {
 int CountOf(sqlite3* db, const char* sql) {
     sqlite3_stmt* st = nullptr;
     int n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
         n = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     return n;
 }
 int HasPrefsTable(sqlite3* db) {
-    return CountOf(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
+    return CountOf(db,
+                   "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'");
 }
-int TableCount(sqlite3* db) { return CountOf(db, "SELECT count(*) FROM sqlite_master"); }
+int TableCount(sqlite3* db) {
+    return CountOf(db, "SELECT count(*) FROM sqlite_master");
+}
 
 // Opens read-only and checks that the file is a healthy store.
 bool Healthy(const std::string& path, std::string* why) {
@@ -243,8 +247,8 @@ bool ReadRows(sqlite3* db, const std::function<void(std::string, PrefStore::Valu
 }  // namespace
 
 bool PrefStore::LoadAll(std::string* error) {
-    return ReadRows(db_, [this](std::string k, Value v) { values_[std::move(k)] = std::move(v); },
-                    error);
+    return ReadRows(
+        db_, [this](std::string k, Value v) { values_[std::move(k)] = std::move(v); }, error);
 }
 
 std::optional<std::map<std::string, PrefStore::Value>> PrefStore::ReadFile(const std::string& path,
@@ -254,14 +258,16 @@ std::optional<std::map<std::string, PrefStore::Value>> PrefStore::ReadFile(const
     std::map<std::string, Value> out;
     bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
               (HasPrefsTable(db) == 0 ||
-               ReadRows(db, [&](std::string k, Value v) { out[std::move(k)] = std::move(v); },
-                        error));
+               ReadRows(
+                   db, [&](std::string k, Value v) { out[std::move(k)] = std::move(v); }, error));
     sqlite3_close(db);
     if (!ok) return std::nullopt;
     return out;
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return values_.count(std::string(key)) > 0; }
+bool PrefStore::HasKey(std::string_view key) const {
+    return values_.count(std::string(key)) > 0;
+}
 
 std::optional<PrefStore::Kind> PrefStore::KindOf(std::string_view key) const {
     auto it = values_.find(std::string(key));
@@ -296,8 +302,12 @@ void PrefStore::Put(std::string_view key, Value v) {
     dirty_[std::move(k)] = std::move(v);
 }
 
-void PrefStore::SetInt(std::string_view key, int value) { Put(key, std::int64_t(value)); }
-void PrefStore::SetFloat(std::string_view key, float value) { Put(key, double(value)); }
+void PrefStore::SetInt(std::string_view key, int value) {
+    Put(key, std::int64_t(value));
+}
+void PrefStore::SetFloat(std::string_view key, float value) {
+    Put(key, double(value));
+}
 void PrefStore::SetString(std::string_view key, std::string_view value) {
     Put(key, std::string(value));
 }

@@ -25,14 +25,14 @@ struct sqlite3_stmt;
 namespace eng {
 
 class PrefStore {
-public:
+  public:
     enum class Kind : int { Int = 1, Float = 2, String = 3 };
 
     struct Options {
-        std::string path;         // the database file; ignored when inMemory
-        bool durable = true;      // synchronous=FULL; false for throwaway stores
-        bool inMemory = false;    // tests and the simulator that need no file
-        bool takeBackup = true;   // copy a healthy file into backups/ on open
+        std::string path;        // the database file; ignored when inMemory
+        bool durable = true;     // synchronous=FULL; false for throwaway stores
+        bool inMemory = false;   // tests and the simulator that need no file
+        bool takeBackup = true;  // copy a healthy file into backups/ on open
         int keepBackups = 5;
     };
 
@@ -67,7 +67,7 @@ public:
     static std::optional<std::map<std::string, Value>> ReadFile(const std::string& path,
                                                                 std::string* error = nullptr);
 
-private:
+  private:
     PrefStore() = default;
     bool Prepare(std::string* error);
     bool LoadAll(std::string* error);

@@ -8,13 +8,13 @@
 namespace eng {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual double Now() const = 0;
 };
 
 class SteadyClock : public Clock {
-public:
+  public:
     double Now() const override {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -22,23 +22,23 @@ public:
 };
 
 class ManualClock : public Clock {
-public:
+  public:
     double Now() const override { return now_; }
     void Advance(double seconds) { now_ += seconds; }
     void Set(double seconds) { now_ = seconds; }
 
-private:
+  private:
     double now_ = 0.0;
 };
 
 class WallClock {
-public:
+  public:
     virtual ~WallClock() = default;
     virtual std::int64_t UnixMicros() const = 0;
 };
 
 class SystemWallClock : public WallClock {
-public:
+  public:
     std::int64_t UnixMicros() const override {
         using namespace std::chrono;
         return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
@@ -46,14 +46,14 @@ public:
 };
 
 class ManualWallClock : public WallClock {
-public:
+  public:
     explicit ManualWallClock(std::int64_t unixMicros = 1'800'000'000'000'000) : now_(unixMicros) {}
     std::int64_t UnixMicros() const override { return now_; }
     void Set(std::int64_t unixMicros) { now_ = unixMicros; }
     void SetSeconds(double unixSeconds) { now_ = static_cast<std::int64_t>(unixSeconds * 1e6); }
     void AdvanceSeconds(double seconds) { now_ += static_cast<std::int64_t>(seconds * 1e6); }
 
-private:
+  private:
     std::int64_t now_;
 };
 

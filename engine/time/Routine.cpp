@@ -14,7 +14,9 @@ Routine Routine::promise_type::get_return_object() {
     return Routine(std::move(s));
 }
 
-RoutineHost::~RoutineHost() { StopEverything(); }
+RoutineHost::~RoutineHost() {
+    StopEverything();
+}
 
 RoutineHandle RoutineHost::Start(Routine routine, Component* owner, std::string name) {
     auto s = routine.state_;

@@ -34,7 +34,7 @@ struct WaitSeconds {
 struct NextFrame {};
 
 class Routine {
-public:
+  public:
     struct promise_type;
     enum class Wait { None, Frame, Seconds, RealSeconds, Child };
 
@@ -86,7 +86,7 @@ public:
     bool done() const { return !state_ || state_->done; }
     bool operator==(const Routine& o) const { return state_ == o.state_; }
 
-private:
+  private:
     friend class RoutineHost;
     explicit Routine(std::shared_ptr<State> s) : state_(std::move(s)) {}
     std::shared_ptr<State> state_;
@@ -99,7 +99,7 @@ struct RoutineHandle {
 };
 
 class RoutineHost {
-public:
+  public:
     explicit RoutineHost(TimeState& time) : time_(time) {}
     ~RoutineHost();
 
@@ -117,7 +117,7 @@ public:
     // The routine phase of a frame.
     void Step();
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         std::shared_ptr<Routine::State> state;

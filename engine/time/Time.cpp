@@ -25,18 +25,40 @@ void TimeState::BeginFrame() {
 }
 
 namespace {
-TimeState& T() { return Engine::Get().time(); }
+TimeState& T() {
+    return Engine::Get().time();
+}
 }  // namespace
 
-float Time::deltaTime() { return T().deltaTime; }
-float Time::unscaledDeltaTime() { return T().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(T().time); }
-double Time::timeAsDouble() { return T().time; }
-float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup()); }
-float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = std::max(0.0f, scale); }
-long Time::frameCount() { return T().frameCount; }
-WallClock& Time::wallClock() { return T().wallClock(); }
+float Time::deltaTime() {
+    return T().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return T().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(T().time);
+}
+double Time::timeAsDouble() {
+    return T().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(T().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(T().realtimeSinceStartup());
+}
+float Time::timeScale() {
+    return T().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    T().timeScale = std::max(0.0f, scale);
+}
+long Time::frameCount() {
+    return T().frameCount;
+}
+WallClock& Time::wallClock() {
+    return T().wallClock();
+}
 
 }  // namespace eng

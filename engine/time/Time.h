@@ -10,7 +10,7 @@
 namespace eng {
 
 class TimeState {
-public:
+  public:
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
 
     TimeState(std::shared_ptr<Clock> clock, std::shared_ptr<WallClock> wall);
@@ -30,7 +30,7 @@ public:
     WallClock& wallClock() { return *wall_; }
     void SetWallClock(std::shared_ptr<WallClock> wall) { wall_ = std::move(wall); }
 
-private:
+  private:
     std::shared_ptr<Clock> clock_;
     std::shared_ptr<WallClock> wall_;
     double start_ = 0.0;

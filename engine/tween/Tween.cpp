@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

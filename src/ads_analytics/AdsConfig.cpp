@@ -4,8 +4,8 @@
 
 #include "core/GameOptions.h"
 #include "data/LocalAssetMgr.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "ads_analytics/AdsConfig.h"
 #include "core/TimeMgr.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
-#include "engine/core/Engine.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "ads_analytics/AdsConfig.h"
 #include "ads_analytics/AnalyticsSink.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 void SDKBundle::TrackCustomEvent(std::string_view eventName, const ObjArray& args) {
     const int limit =

@@ -14,7 +14,7 @@
 
 template <class K, class T>
 class BaseSend : public Singleton<K> {
-public:
+  public:
     struct Entry {
         BroadcastCallBack callback;
         uint64_t serial = 0;  // unique per registration: tells a re-registration apart
@@ -70,7 +70,7 @@ public:
     bool InDelivery() const { return !kinds_.empty(); }
     T CurrentKind() const { return kinds_.back(); }
 
-private:
+  private:
     bool StillRegistered(T type, uint64_t serial) const {
         auto it = broadcastTable.find(type);
         if (it == broadcastTable.end()) return false;

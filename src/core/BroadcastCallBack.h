@@ -10,7 +10,7 @@
 using ObjArray = std::vector<std::any>;
 
 class BroadcastCallBack {
-public:
+  public:
     template <auto Method, class T>
     static BroadcastCallBack Bind(T* obj) {
         BroadcastCallBack cb;
@@ -26,7 +26,7 @@ public:
     }
     const void* target() const { return obj_; }
 
-private:
+  private:
     // One distinct address per bound method: functions may be folded by the
     // linker, variables may not.
     template <auto Method, class T>

@@ -8,7 +8,7 @@
 #include "core/Singleton.h"
 
 class GameStateMgr : public Singleton<GameStateMgr> {
-public:
+  public:
     GameState curState = GameState::None;
     GameState preState = GameState::None;
     // Closes one window group. The window manager, a layer above, plugs

@@ -8,7 +8,7 @@
 #include "engine/time/Routine.h"
 
 class LoadSceneMgr : public Singleton<LoadSceneMgr> {
-public:
+  public:
     void Init() {}
     void Clear() {}
     void LoadScene(const std::string& sceneName, GameState nextState, bool syn);

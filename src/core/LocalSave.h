@@ -19,7 +19,7 @@ class PrefStore;
 }
 
 class LocalSave {
-public:
+  public:
     LocalSave() = delete;
 
     static int GetInt(std::string_view key, int defaultValue);
@@ -66,7 +66,7 @@ public:
     // the engine has none (tools that never persist).
     static eng::PrefStore& Store();
 
-private:
+  private:
     // The plain text of the value, as the store's other texts write it: a
     // number in its shortest form that reads back the same (1.5 is "1.5").
     template <class O>

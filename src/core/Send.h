@@ -13,7 +13,7 @@
 #include "core/SendType.h"
 
 class Send : public BaseSend<Send, SendType> {
-public:
+  public:
     static void RegisterMsg(SendType type, BroadcastCallBack callback) {
         Instance().BaseRegisterMsg(type, callback);
     }
@@ -32,7 +32,7 @@ public:
 // A registration that ends when its owner dies: hold one per listened kind
 // instead of pairing RegisterMsg/UnregisterMsg by hand. Move-only.
 class MsgConnection {
-public:
+  public:
     MsgConnection() = default;
     MsgConnection(SendType type, BroadcastCallBack callback) : type_(type), callback_(callback) {
         Send::RegisterMsg(type, callback);
@@ -62,7 +62,7 @@ public:
     }
     bool Connected() const { return connected_; }
 
-private:
+  private:
     SendType type_{};
     BroadcastCallBack callback_;
     bool connected_ = false;
@@ -71,7 +71,7 @@ private:
 // The registrations of one listener, dropped together (a window's ClearMsg,
 // a view's OnDisable, or its destruction).
 class MsgConnections {
-public:
+  public:
     MsgConnections() = default;
     // Registrations are bound to their object: a copy (a cloned component)
     // starts with none and makes its own; an assigned-to object keeps its own.
@@ -87,7 +87,7 @@ public:
     void Clear() { list_.clear(); }
     bool Empty() const { return list_.empty(); }
 
-private:
+  private:
     std::vector<MsgConnection> list_;
 };
 
@@ -105,7 +105,8 @@ bool Read(const std::any& a, T& out) {
     if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
         if (const int* p = std::any_cast<int>(&a)) return out = static_cast<T>(*p), true;
         if (const long* p = std::any_cast<long>(&a)) return out = static_cast<T>(*p), true;
-        if (const long long* p = std::any_cast<long long>(&a)) return out = static_cast<T>(*p), true;
+        if (const long long* p = std::any_cast<long long>(&a))
+            return out = static_cast<T>(*p), true;
     }
     if constexpr (std::is_enum_v<T>) {
         if (const int* p = std::any_cast<int>(&a)) return out = static_cast<T>(*p), true;

@@ -2,76 +2,146 @@
 
 const char* SendTypeName(SendType type) {
     switch (type) {
-        case SendType::TimeUpdate: return "TimeUpdate";
-        case SendType::LoadingProgress: return "LoadingProgress";
-        case SendType::SignChane: return "SignChane";
-        case SendType::GradeChange: return "GradeChange";
-        case SendType::ExpChange: return "ExpChange";
-        case SendType::GoldChange: return "GoldChange";
-        case SendType::ScoreChange: return "ScoreChange";
-        case SendType::RoleChange: return "RoleChange";
-        case SendType::SignDayChange: return "SignDayChange";
-        case SendType::TryUnLockItem: return "TryUnLockItem";
-        case SendType::UnLockItemSuccess: return "UnLockItemSuccess";
-        case SendType::UseItemChange: return "UseItemChange";
-        case SendType::TaskComplete: return "TaskComplete";
-        case SendType::TaskValueChange: return "TaskValueChange";
-        case SendType::LangChange: return "LangChange";
-        case SendType::ShowFlyEffect: return "ShowFlyEffect";
-        case SendType::RefreshIncomeText: return "RefreshIncomeText";
-        case SendType::ShowFlyReward: return "ShowFlyReward";
-        case SendType::DiamondChange: return "DiamondChange";
-        case SendType::OpenAutoCollect: return "OpenAutoCollect";
-        case SendType::OpenBoost: return "OpenBoost";
-        case SendType::SelectSceneChange: return "SelectSceneChange";
-        case SendType::RefreshGround: return "RefreshGround";
-        case SendType::RefreshWall: return "RefreshWall";
-        case SendType::RefreshUpgradeStateView: return "RefreshUpgradeStateView";
-        case SendType::RefreshTipName: return "RefreshTipName";
-        case SendType::RefreshUpgradeViewCondition: return "RefreshUpgradeViewCondition";
-        case SendType::CurGuideOver: return "CurGuideOver";
-        case SendType::FurnitureUnlock: return "FurnitureUnlock";
-        case SendType::CheckCameraOffset: return "CheckCameraOffset";
-        case SendType::RefreshSceneLevel: return "RefreshSceneLevel";
-        case SendType::ExerciseUnlock: return "ExerciseUnlock";
-        case SendType::BattleUnlock: return "BattleUnlock";
-        case SendType::ShowRate: return "ShowRate";
-        case SendType::SetActionScene: return "SetActionScene";
-        case SendType::SelectAction: return "SelectAction";
-        case SendType::SetCurSelectColor: return "SetCurSelectColor";
-        case SendType::AddExtraTaskView: return "AddExtraTaskView";
-        case SendType::StopGuide: return "StopGuide";
-        case SendType::SelectUpgradeViewChange: return "SelectUpgradeViewChange";
-        case SendType::CheckUpgradeViewButton: return "CheckUpgradeViewButton";
-        case SendType::SelectScene: return "SelectScene";
-        case SendType::ToNextWorld: return "ToNextWorld";
-        case SendType::SetSelectUpgrade: return "SetSelectUpgrade";
-        case SendType::ResetSceneCenter: return "ResetSceneCenter";
-        case SendType::ToDefaultScene: return "ToDefaultScene";
-        case SendType::CameraFarChange: return "CameraFarChange";
-        case SendType::RefreshUpgradeItemUpgradeCount: return "RefreshUpgradeItemUpgradeCount";
-        case SendType::HideFlyReward: return "HideFlyReward";
-        case SendType::ShowButton: return "ShowButton";
-        case SendType::ShowTip: return "ShowTip";
-        case SendType::OpenDoubleIncome: return "OpenDoubleIncome";
-        case SendType::CtrlUp: return "CtrlUp";
-        case SendType::CtrlDown: return "CtrlDown";
-        case SendType::CtrlDrag: return "CtrlDrag";
-        case SendType::BoostTime: return "BoostTime";
-        case SendType::BoostBackpackChange: return "BoostBackpackChange";
-        case SendType::TotalBoostMulChange: return "TotalBoostMulChange";
-        case SendType::SaveGame: return "SaveGame";
-        case SendType::FlyRewardClick: return "FlyRewardClick";
-        case SendType::OpenClickSpeedUp: return "OpenClickSpeedUp";
-        case SendType::ClickSpeedUpOpen: return "ClickSpeedUpOpen";
-        case SendType::FxPlay: return "FxPlay";
-        case SendType::FlyText: return "FlyText";
-        case SendType::RefreshSpeed: return "RefreshSpeed";
-        case SendType::CameraFocusOn: return "CameraFocusOn";
-        case SendType::ShowCow: return "ShowCow";
-        case SendType::SetPlayer: return "SetPlayer";
-        case SendType::TimeScaleChange: return "TimeScaleChange";
-        case SendType::SetPlayerIndex: return "SetPlayerIndex";
+        case SendType::TimeUpdate:
+            return "TimeUpdate";
+        case SendType::LoadingProgress:
+            return "LoadingProgress";
+        case SendType::SignChane:
+            return "SignChane";
+        case SendType::GradeChange:
+            return "GradeChange";
+        case SendType::ExpChange:
+            return "ExpChange";
+        case SendType::GoldChange:
+            return "GoldChange";
+        case SendType::ScoreChange:
+            return "ScoreChange";
+        case SendType::RoleChange:
+            return "RoleChange";
+        case SendType::SignDayChange:
+            return "SignDayChange";
+        case SendType::TryUnLockItem:
+            return "TryUnLockItem";
+        case SendType::UnLockItemSuccess:
+            return "UnLockItemSuccess";
+        case SendType::UseItemChange:
+            return "UseItemChange";
+        case SendType::TaskComplete:
+            return "TaskComplete";
+        case SendType::TaskValueChange:
+            return "TaskValueChange";
+        case SendType::LangChange:
+            return "LangChange";
+        case SendType::ShowFlyEffect:
+            return "ShowFlyEffect";
+        case SendType::RefreshIncomeText:
+            return "RefreshIncomeText";
+        case SendType::ShowFlyReward:
+            return "ShowFlyReward";
+        case SendType::DiamondChange:
+            return "DiamondChange";
+        case SendType::OpenAutoCollect:
+            return "OpenAutoCollect";
+        case SendType::OpenBoost:
+            return "OpenBoost";
+        case SendType::SelectSceneChange:
+            return "SelectSceneChange";
+        case SendType::RefreshGround:
+            return "RefreshGround";
+        case SendType::RefreshWall:
+            return "RefreshWall";
+        case SendType::RefreshUpgradeStateView:
+            return "RefreshUpgradeStateView";
+        case SendType::RefreshTipName:
+            return "RefreshTipName";
+        case SendType::RefreshUpgradeViewCondition:
+            return "RefreshUpgradeViewCondition";
+        case SendType::CurGuideOver:
+            return "CurGuideOver";
+        case SendType::FurnitureUnlock:
+            return "FurnitureUnlock";
+        case SendType::CheckCameraOffset:
+            return "CheckCameraOffset";
+        case SendType::RefreshSceneLevel:
+            return "RefreshSceneLevel";
+        case SendType::ExerciseUnlock:
+            return "ExerciseUnlock";
+        case SendType::BattleUnlock:
+            return "BattleUnlock";
+        case SendType::ShowRate:
+            return "ShowRate";
+        case SendType::SetActionScene:
+            return "SetActionScene";
+        case SendType::SelectAction:
+            return "SelectAction";
+        case SendType::SetCurSelectColor:
+            return "SetCurSelectColor";
+        case SendType::AddExtraTaskView:
+            return "AddExtraTaskView";
+        case SendType::StopGuide:
+            return "StopGuide";
+        case SendType::SelectUpgradeViewChange:
+            return "SelectUpgradeViewChange";
+        case SendType::CheckUpgradeViewButton:
+            return "CheckUpgradeViewButton";
+        case SendType::SelectScene:
+            return "SelectScene";
+        case SendType::ToNextWorld:
+            return "ToNextWorld";
+        case SendType::SetSelectUpgrade:
+            return "SetSelectUpgrade";
+        case SendType::ResetSceneCenter:
+            return "ResetSceneCenter";
+        case SendType::ToDefaultScene:
+            return "ToDefaultScene";
+        case SendType::CameraFarChange:
+            return "CameraFarChange";
+        case SendType::RefreshUpgradeItemUpgradeCount:
+            return "RefreshUpgradeItemUpgradeCount";
+        case SendType::HideFlyReward:
+            return "HideFlyReward";
+        case SendType::ShowButton:
+            return "ShowButton";
+        case SendType::ShowTip:
+            return "ShowTip";
+        case SendType::OpenDoubleIncome:
+            return "OpenDoubleIncome";
+        case SendType::CtrlUp:
+            return "CtrlUp";
+        case SendType::CtrlDown:
+            return "CtrlDown";
+        case SendType::CtrlDrag:
+            return "CtrlDrag";
+        case SendType::BoostTime:
+            return "BoostTime";
+        case SendType::BoostBackpackChange:
+            return "BoostBackpackChange";
+        case SendType::TotalBoostMulChange:
+            return "TotalBoostMulChange";
+        case SendType::SaveGame:
+            return "SaveGame";
+        case SendType::FlyRewardClick:
+            return "FlyRewardClick";
+        case SendType::OpenClickSpeedUp:
+            return "OpenClickSpeedUp";
+        case SendType::ClickSpeedUpOpen:
+            return "ClickSpeedUpOpen";
+        case SendType::FxPlay:
+            return "FxPlay";
+        case SendType::FlyText:
+            return "FlyText";
+        case SendType::RefreshSpeed:
+            return "RefreshSpeed";
+        case SendType::CameraFocusOn:
+            return "CameraFocusOn";
+        case SendType::ShowCow:
+            return "ShowCow";
+        case SendType::SetPlayer:
+            return "SetPlayer";
+        case SendType::TimeScaleChange:
+            return "TimeScaleChange";
+        case SendType::SetPlayerIndex:
+            return "SetPlayerIndex";
     }
     return "?";
 }

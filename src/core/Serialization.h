@@ -13,7 +13,7 @@ class Serialization;
 
 template <class T>
 class Serialization<T> {
-public:
+  public:
     Serialization() = default;
     explicit Serialization(std::vector<T> target) : target(std::move(target)) {}
     const std::vector<T>& ToList() const { return target; }
@@ -24,13 +24,13 @@ public:
         if (j.contains("target")) j.at("target").get_to(s.target);
     }
 
-private:
+  private:
     std::vector<T> target;
 };
 
 template <class TKey, class TValue>
 class Serialization<TKey, TValue> {
-public:
+  public:
     // Insertion order is the enumeration order written out.
     using Dictionary = std::vector<std::pair<TKey, TValue>>;
 
@@ -72,7 +72,7 @@ public:
         s.OnAfterDeserialize();
     }
 
-private:
+  private:
     std::vector<TKey> keys;
     std::vector<TValue> values;
     Dictionary target;

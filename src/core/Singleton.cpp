@@ -7,7 +7,9 @@ std::vector<std::function<void()>>& Resets() {
 }
 }  // namespace
 
-void ISingleton::Track(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void ISingleton::Track(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void ISingleton::ResetAll() {
     auto& r = Resets();

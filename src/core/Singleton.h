@@ -6,26 +6,26 @@
 #include <string>
 #include <vector>
 
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 // Marks singletons. Also remembers every plain singleton created so that a
 // test can drop them all and boot the game again in the same process.
 class ISingleton {
-public:
+  public:
     ISingleton() {}
     virtual ~ISingleton() = default;
 
     // Deletes every plain singleton, newest first. Tests only: the game never resets one.
     static void ResetAll();
 
-protected:
+  protected:
     static void Track(std::function<void()> reset);
 };
 
 template <class T>
 class Singleton : public ISingleton {
-public:
+  public:
     static T& Instance() {
         if (!_instance) {
             _instance = new T();
@@ -38,13 +38,13 @@ public:
     }
     static bool HasInstance() { return _instance != nullptr; }
 
-protected:
+  protected:
     static inline T* _instance = nullptr;
 };
 
 template <class T>
 class SingletonMonoBehavior : public eng::Component {
-public:
+  public:
     // Finds the first active T in the loaded scenes, else makes a node named
     // after the class holding a new T.
     static T& Instance() {
@@ -62,7 +62,7 @@ public:
     }
     static bool HasInstance() { return static_cast<bool>(_Instance); }
 
-protected:
+  protected:
     // A second component of the same type destroys itself and its node.
     void Awake() override {
         if (&Instance() != static_cast<T*>(this)) {

@@ -7,7 +7,7 @@
 #include "core/Singleton.h"
 
 class TimeMgr : public Singleton<TimeMgr> {
-public:
+  public:
     // Seconds (true) or milliseconds (false) since 1970-01-01 UTC, rounded
     // to the nearest whole unit with halves to even.
     static std::int64_t GetTimeStamp(bool bflag);

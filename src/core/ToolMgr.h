@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "core/Singleton.h"
-#include "engine/scene/Node.h"
 #include "engine/anim/Physics.h"
+#include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {

@@ -22,13 +22,17 @@ glm::vec2 ToolMgr::ScreenSize() {
     return {float(eng::Screen::width), float(eng::Screen::height)};
 }
 
-int ToolMgr::Range(int min, int max) { return Random::Range(min, max); }
+int ToolMgr::Range(int min, int max) {
+    return Random::Range(min, max);
+}
 
 int ToolMgr::RangeWithTwo(int min1, int max1, int min2, int max2) {
     return RangeBool() ? Range(min1, max1) : Range(min2, max2);
 }
 
-bool ToolMgr::RangeTrueOrFalse() { return Random::Value() >= 0.5f; }
+bool ToolMgr::RangeTrueOrFalse() {
+    return Random::Value() >= 0.5f;
+}
 
 int ToolMgr::RandomRange(const std::vector<int>& list) {
     if (list.empty()) {
@@ -181,7 +185,9 @@ glm::vec3 ToolMgr::FindClosestPoint(const glm::vec3& p, const glm::vec3& p1, con
     return best;
 }
 
-void ToolMgr::ShowRate() { eng::Log::Info("Show Rate"); }
+void ToolMgr::ShowRate() {
+    eng::Log::Info("Show Rate");
+}
 
 // ---- functions over animators, widgets and cameras
 

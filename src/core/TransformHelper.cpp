@@ -9,17 +9,19 @@
 #include "core/ToolMgr.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 
-int TransformHelper::RandomInt(int min, int max) { return Random::Range(min, max); }
+int TransformHelper::RandomInt(int min, int max) {
+    return Random::Range(min, max);
+}
 
 eng::Sequence TransformHelper::PuddingEffect(eng::Node* node, const glm::vec3& o,
                                              const glm::vec3& startScale, float d) {
     node->SetLocalScale(startScale);
     auto seq = eng::DOSequence();
-    seq.Append(eng::DOScale(node, glm::vec3(o.x - d, o.y + d, o.z - d), 0.15f)
-                   .SetEase(eng::Ease::InSine));
+    seq.Append(
+        eng::DOScale(node, glm::vec3(o.x - d, o.y + d, o.z - d), 0.15f).SetEase(eng::Ease::InSine));
     seq.Append(eng::DOScale(node, glm::vec3(o.x + d / 2, o.y - d / 2, o.z + d / 2), 0.15f)
                    .SetEase(eng::Ease::InSine));
     seq.Append(eng::DOScale(node, o, 0.15f).SetEase(eng::Ease::InSine));
@@ -29,8 +31,10 @@ eng::Sequence TransformHelper::PuddingEffect(eng::Node* node, const glm::vec3& o
 
 eng::Sequence TransformHelper::ShakeEffect(eng::Node* node, const glm::vec3& s, float d) {
     auto seq = eng::DOSequence();
-    seq.Append(eng::DOScale(node, glm::vec3(s.x + d, s.y - d, s.z), 0.1f).SetEase(eng::Ease::OutSine));
-    seq.Append(eng::DOScale(node, glm::vec3(s.x - d, s.y + d, s.z), 0.1f).SetEase(eng::Ease::InSine));
+    seq.Append(
+        eng::DOScale(node, glm::vec3(s.x + d, s.y - d, s.z), 0.1f).SetEase(eng::Ease::OutSine));
+    seq.Append(
+        eng::DOScale(node, glm::vec3(s.x - d, s.y + d, s.z), 0.1f).SetEase(eng::Ease::InSine));
     seq.Append(eng::DOScale(node, s, 0.1f).SetEase(eng::Ease::OutSine));
     seq.SetTarget(node);
     return seq;
@@ -82,8 +86,8 @@ glm::vec3 TransformHelper::Tcircle(const glm::vec3& p1, const glm::vec3& p2, con
         radius = -1.0f;
         return glm::vec3(0.0f);
     }
-    const glm::vec3 c = p1 + (glm::cross(n, a) * glm::dot(b, b) + glm::cross(b, n) * glm::dot(a, a)) /
-                                 (2.0f * det);
+    const glm::vec3 c =
+        p1 + (glm::cross(n, a) * glm::dot(b, b) + glm::cross(b, n) * glm::dot(a, a)) / (2.0f * det);
     radius = glm::length(c - p1);
     return c;
 }
@@ -98,7 +102,9 @@ float TransformHelper::GetAngle(const glm::vec3& a, const glm::vec3& b) {
     return deg < 0 ? deg + 360.0f : deg;
 }
 
-glm::vec3 TransformHelper::GetVerticalDir(const glm::vec3& dir) { return {dir.z, 0.0f, -dir.x}; }
+glm::vec3 TransformHelper::GetVerticalDir(const glm::vec3& dir) {
+    return {dir.z, 0.0f, -dir.x};
+}
 
 glm::vec3 TransformHelper::GetRotPos(const glm::vec3& pos, const glm::vec3& c, float angle,
                                      bool yAxis) {
@@ -146,7 +152,8 @@ void TransformHelper::LookAtTarget(eng::Node* node, const glm::vec3& dir, float 
 
 void TransformHelper::DoRotate(eng::Node* node, const glm::vec3& euler, float factor) {
     if (!node) return;
-    node->SetRotation(glm::slerp(node->rotation(), eng::EulerToQuat(euler), std::clamp(factor, 0.0f, 1.0f)));
+    node->SetRotation(
+        glm::slerp(node->rotation(), eng::EulerToQuat(euler), std::clamp(factor, 0.0f, 1.0f)));
 }
 
 std::string TransformHelper::TimeSpanToDateTime(long long seconds) {

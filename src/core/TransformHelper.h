@@ -13,7 +13,7 @@ class Camera;
 }
 
 class TransformHelper {
-public:
+  public:
     TransformHelper() = delete;
 
     // Scale pop: startScale, then three 0.15 s in-sine steps to
@@ -72,6 +72,6 @@ public:
     // The pointer (or any pointer, id -1) is over a UI element.
     static bool IsPointerOverUI(int pointerId = -1);
 
-private:
+  private:
     static int RandomInt(int min, int max);
 };

@@ -29,12 +29,24 @@ void SetRot(eng::Node* node, float v) {
 }
 }  // namespace
 
-void Util::SetPosX(eng::Node* node, float x) { SetPos<0>(node, x); }
-void Util::SetPosY(eng::Node* node, float y) { SetPos<1>(node, y); }
-void Util::SetPosZ(eng::Node* node, float z) { SetPos<2>(node, z); }
-void Util::SetRotX(eng::Node* node, float x) { SetRot<0>(node, x); }
-void Util::SetRotY(eng::Node* node, float y) { SetRot<1>(node, y); }
-void Util::SetRotZ(eng::Node* node, float z) { SetRot<2>(node, z); }
+void Util::SetPosX(eng::Node* node, float x) {
+    SetPos<0>(node, x);
+}
+void Util::SetPosY(eng::Node* node, float y) {
+    SetPos<1>(node, y);
+}
+void Util::SetPosZ(eng::Node* node, float z) {
+    SetPos<2>(node, z);
+}
+void Util::SetRotX(eng::Node* node, float x) {
+    SetRot<0>(node, x);
+}
+void Util::SetRotY(eng::Node* node, float y) {
+    SetRot<1>(node, y);
+}
+void Util::SetRotZ(eng::Node* node, float z) {
+    SetRot<2>(node, z);
+}
 void Util::SetScale(eng::Node* node, float s) {
     if (node) node->SetLocalScale(glm::vec3(s));
 }
@@ -63,8 +75,7 @@ const void* Util::AddListener(eng::EventTrigger* trigger, eng::EventTriggerType 
     return Entry(trigger, kind).callback.AddListener(std::move(listener), key);
 }
 
-void Util::RemoveListener(eng::EventTrigger* trigger, eng::EventTriggerType kind,
-                          const void* key) {
+void Util::RemoveListener(eng::EventTrigger* trigger, eng::EventTriggerType kind, const void* key) {
     if (!trigger) return;
     if (auto* e = trigger->Find(kind)) e->callback.RemoveListener(key);
 }

@@ -11,7 +11,7 @@
 #include "engine/ui/Widgets.h"
 
 class Util {
-public:
+  public:
     Util() = delete;
 
     // The component T of the node at `path` under `node`; null, silently, when either is missing.
@@ -77,6 +77,6 @@ public:
     // followed by " Error:" and the reason at error level, and false.
     static bool TryDoubleParse(std::string_view text, double& value);
 
-private:
+  private:
     static eng::EventTrigger::Entry& Entry(eng::EventTrigger* trigger, eng::EventTriggerType kind);
 };

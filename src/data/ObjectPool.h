@@ -15,7 +15,7 @@
 #include "engine/scene/Node.h"
 
 class ObjectPool : public Singleton<ObjectPool> {
-public:
+  public:
     // Idle instances by instance name (template name + "(Clone)"), in recycling order.
     std::map<std::string, std::deque<eng::Handle<eng::Node>>, std::less<>> poolDic;
     // Loaded templates by template name (the prefab cache owns them).
@@ -44,6 +44,6 @@ public:
     // Forgets every list and template; destroys nothing.
     void Clear();
 
-private:
+  private:
     eng::Handle<eng::Node> poolTrans;
 };

@@ -1,10 +1,10 @@
 #include "game_windows/GuideWindow.h"
 
 #include "core/Util.h"
-#include "world/GuideMgr.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/UpgradeWindow.h"
 #include "window_framework/WindowMgr.h"
+#include "world/GuideMgr.h"
 
 void GuideWindow::InitCtrl() {
     guideRT = Util::GetChildControl<eng::RectTransform>(node(), "Finger");

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/ui/RectTransform.h"
-#include "world/GuideType.h"
 #include "window_framework/BaseWindowWrapper.h"
+#include "world/GuideType.h"
 
 class GuideWindow : public BaseWindowWrapper<GuideWindow> {
     ENG_COMPONENT(GuideWindow)

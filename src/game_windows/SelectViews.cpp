@@ -4,8 +4,8 @@
 #include "core/Util.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/ui/EventSystem.h"
-#include "world/GuideMgr.h"
 #include "game_windows/UpgradeWindow.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {

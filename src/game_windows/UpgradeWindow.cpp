@@ -4,8 +4,8 @@
 #include "core/Util.h"
 #include "data/RefEnums.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "world/GuideMgr.h"
 #include "window_framework/WindowControls.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {

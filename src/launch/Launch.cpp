@@ -24,10 +24,10 @@
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/UpgradeWindow.h"
 #include "launch/GameComponents.h"
-#include "presentation/FxMgr.h"
-#include "window_framework/WindowMgr.h"
 #include "presentation/CameraMgr.h"
 #include "presentation/ClickCtrl.h"
+#include "presentation/FxMgr.h"
+#include "window_framework/WindowMgr.h"
 #include "world/BattleMgr.h"
 #include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
@@ -107,11 +107,12 @@ void Launch::OnApplicationQuit() {
     SaveData();
 }
 
-void Launch::SaveData() { Send::SendMsg(SendType::SaveGame); }
+void Launch::SaveData() {
+    Send::SendMsg(SendType::SaveGame);
+}
 
 void RegisterGameScenes(eng::Engine& engine) {
     RegisterGameComponents();
-    engine.scenes().RegisterScene("Main", [](eng::Scene& scene) {
-        scene.CreateRoot("Launch")->AddComponent<Launch>();
-    });
+    engine.scenes().RegisterScene(
+        "Main", [](eng::Scene& scene) { scene.CreateRoot("Launch")->AddComponent<Launch>(); });
 }

@@ -11,7 +11,7 @@ class Launch : public SingletonMonoBehavior<Launch> {
     void InitLogic();
     void SaveData();
 
-protected:
+  protected:
     // Replaces the duplicate check of component singletons.
     void Awake() override;
     void Start() override { InitClient(); }

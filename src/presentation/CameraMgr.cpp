@@ -5,8 +5,8 @@
 
 #include "core/ToolMgr.h"
 #include "economy/LevelMgr.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "world/CameraFocusPort.h"

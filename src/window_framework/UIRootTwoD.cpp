@@ -1,7 +1,7 @@
 #include "window_framework/UIRootTwoD.h"
 
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace {
 eng::Canvas* LayerCanvas(eng::Node* root, const char* name) {

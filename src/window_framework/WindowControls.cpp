@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/Node.h"
 
 namespace {

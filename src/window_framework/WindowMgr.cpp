@@ -6,8 +6,8 @@
 #include "core/GameStateMgr.h"
 #include "data/LocalAssetMgr.h"
 #include "engine/assets/Prefab.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "window_framework/UIRootTwoD.h"
 
 namespace {

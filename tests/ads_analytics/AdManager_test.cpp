@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AdsFixture.h"
 #include "core/LocalSave.h"
+#include "support/AdsFixture.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // The test ad network's overlay window.
 
+#include "ads_analytics/AdvertisementWindow.h"
+
 #include <gtest/gtest.h>
 
-#include "ads_analytics/AdvertisementWindow.h"
 #include "ads_analytics/MyAdManager.h"
 #include "engine/platform/EngineComponents.h"
-#include "support/AdsFixture.h"
 #include "engine/ui/UiComponents.h"
 #include "launch/WindowComponents.h"
+#include "support/AdsFixture.h"
 
 namespace {
 

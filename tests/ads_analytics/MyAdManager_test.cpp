@@ -1,12 +1,13 @@
 // Rewarded advertisements: reports, the delayed done callback, counters,
 // milestones and the not-loaded throttle.
 
+#include "ads_analytics/MyAdManager.h"
+
 #include <gtest/gtest.h>
 
-#include "ads_analytics/MyAdManager.h"
 #include "core/GameOptions.h"
-#include "support/AdsFixture.h"
 #include "core/LocalSave.h"
+#include "support/AdsFixture.h"
 
 namespace {
 

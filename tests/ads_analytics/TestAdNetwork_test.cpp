@@ -1,10 +1,10 @@
 // The test ad network on its own: loading, fill, countdown and close.
 
+#include "ads_analytics/TestAdNetwork.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "ads_analytics/TestAdNetwork.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include "core/Format.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <locale>
 #include <string>
-
-#include "core/Format.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "launch/Launch.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -7,7 +9,6 @@
 
 #include "core/CoDelegator.h"
 #include "core/GameStateMgr.h"
-#include "launch/Launch.h"
 #include "core/LoadSceneMgr.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -56,7 +57,8 @@ TEST_F(Spine, FocusLossAndQuitSaveButRegainingFocusDoesNot) {
     EXPECT_EQ(counter.saves, 1);
     engine().SendQuit();
     EXPECT_EQ(counter.saves, 2);
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&SaveCounter::OnSave>(&counter));
+    Send::UnregisterMsg(SendType::SaveGame,
+                        BroadcastCallBack::Bind<&SaveCounter::OnSave>(&counter));
 }
 
 TEST_F(Spine, ComponentSingletonsAreFoundMadeOrRefused) {
@@ -78,8 +80,11 @@ TEST_F(Spine, ComponentSingletonsAreFoundMadeOrRefused) {
 
 TEST_F(Spine, TimeStampRoundsHalvesToEven) {
     MakeEngine();
-    const std::pair<std::int64_t, std::int64_t> cases[] = {
-        {500'000, 0}, {1'500'000, 2}, {2'500'000, 2}, {2'500'001, 3}, {1'800'000'000'400'000, 1'800'000'000}};
+    const std::pair<std::int64_t, std::int64_t> cases[] = {{500'000, 0},
+                                                           {1'500'000, 2},
+                                                           {2'500'000, 2},
+                                                           {2'500'001, 3},
+                                                           {1'800'000'000'400'000, 1'800'000'000}};
     for (auto [us, want] : cases) {
         wall().Set(us);
         EXPECT_EQ(TimeMgr::GetTimeStamp(true), want) << us;
@@ -202,7 +207,8 @@ TEST_F(Spine, StartUpPinsTheNumberCultureWhateverTheDevice) {
     try {
         std::locale::global(std::locale("de_DE.UTF-8"));
     } catch (const std::exception&) {
-        std::locale::global(std::locale(std::locale::classic(), new std::numpunct_byname<char>("C")));
+        std::locale::global(
+            std::locale(std::locale::classic(), new std::numpunct_byname<char>("C")));
     }
     std::setlocale(LC_ALL, "");
     Boot();

@@ -4,6 +4,8 @@
 // reads the game's own sources; kinds that are one-sided on purpose are listed
 // below with the reason.
 
+#include "core/SendType.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,8 +15,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "core/SendType.h"
 
 #ifndef COWBELL_SOURCE_ROOT
 #error "the test needs the source root (COWBELL_SOURCE_ROOT)"

@@ -1,10 +1,11 @@
+#include "core/Send.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Send.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Listener {
 };
 
 class BusTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_calls.clear(); }
     void TearDown() override { ISingleton::ResetAll(); }
     void SendGold() { Send::SendMsg(SendType::GoldChange); }
@@ -132,10 +133,10 @@ TEST_F(BusTest, ArgReadsTheSpellingsSendersUseAndLogsTheRest) {
         bool error;
     };
     const Case cases[] = {
-        {{7}, 0, 7, false},                  // int as int
-        {{7L}, 0, 7, false},                 // long sent for an int
+        {{7}, 0, 7, false},                 // int as int
+        {{7L}, 0, 7, false},                // long sent for an int
         {{std::string("x")}, 0, -1, true},  // wrong type: fallback and one error
-        {{}, 0, -1, true},                   // too short
+        {{}, 0, -1, true},                  // too short
     };
     for (const Case& c : cases) {
         struct L {
@@ -150,7 +151,8 @@ TEST_F(BusTest, ArgReadsTheSpellingsSendersUseAndLogsTheRest) {
         EXPECT_EQ(l.got, c.want);
         int errors = 0;
         for (const auto& e : log->entries)
-            if (e.level == eng::LogLevel::Error && e.message.find("SetPlayerIndex") != std::string::npos &&
+            if (e.level == eng::LogLevel::Error &&
+                e.message.find("SetPlayerIndex") != std::string::npos &&
                 e.message.find("[0]") != std::string::npos)
                 ++errors;
         EXPECT_EQ(errors, c.error ? 1 : 0);

@@ -82,7 +82,7 @@ TEST_F(ToolTime, KilledTimerNeverCallsBackAndDelaysWaitGameTime) {
     Step(0.25);
     t.Kill();
     eng::Time::SetTimeScale(2.0f);  // the speed boost speeds waits up too
-    Step(0.4);  // 0.25 + 0.8 of game time
+    Step(0.4);                      // 0.25 + 0.8 of game time
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(killed, 0);
     EXPECT_EQ(delayed, 1);

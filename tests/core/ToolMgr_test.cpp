@@ -1,3 +1,5 @@
+#include "core/ToolMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "core/Random.h"
-#include "core/ToolMgr.h"
 #include "data/D2TableMgr.h"
 #include "data/RefUnits.h"
 #include "engine/log/Log.h"

@@ -1,6 +1,7 @@
+#include "core/Util.h"
+
 #include <gtest/gtest.h>
 
-#include "core/Util.h"
 #include "data/LangProxy.h"
 #include "support/GameFixture.h"
 

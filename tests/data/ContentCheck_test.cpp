@@ -1,3 +1,5 @@
+#include "data/ContentCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "data/ContentCheck.h"
 #include "data/RefLanguage.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"

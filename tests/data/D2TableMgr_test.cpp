@@ -1,10 +1,11 @@
+#include "data/D2TableMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/CoDelegator.h"
-#include "data/D2TableMgr.h"
 #include "data/RefBoost.h"
 #include "data/RefDataMgr.h"
 #include "data/RefTask.h"
@@ -12,8 +13,8 @@
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
 #include "engine/assets/Content.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "support/TempDir.h"
 

@@ -1,3 +1,5 @@
+#include "data/LangProxy.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,12 +7,11 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "data/D2TableMgr.h"
-#include "data/LangProxy.h"
 #include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
 

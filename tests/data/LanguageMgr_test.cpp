@@ -1,3 +1,5 @@
+#include "data/LanguageMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,7 +9,6 @@
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "data/D2TableMgr.h"
-#include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
 #include "engine/core/Engine.h"
 

@@ -1,3 +1,5 @@
+#include "data/LocalAssetMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,10 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "data/LocalAssetMgr.h"
 #include "engine/assets/Content.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
 #include "support/TempDir.h"

@@ -1,12 +1,13 @@
+#include "data/ObjectPool.h"
+
 #include <gtest/gtest.h>
 
-#include "data/ObjectPool.h"
 #include "support/GameFixture.h"
 
 namespace {
 
 class Pool : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         Boot();

@@ -1,3 +1,5 @@
+#include "data/SoundMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,11 +12,10 @@
 
 #include "core/LocalSave.h"
 #include "data/SettingsMgr.h"
-#include "data/SoundMgr.h"
 #include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "support/TempDir.h"
 

@@ -7,8 +7,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -257,11 +257,13 @@ TEST_F(RenderE2E, ANewPlayerBuysByFollowingTheFingerAndGoldNeverGoesNegative) {
     const std::string data = tmp.path + "/data", script = tmp.path + "/play.txt",
                       texts = tmp.path + "/texts.txt";
     const std::string window = "UIRoot2D/NormalPanel/Win_UpgradeWindow/Root/SelectBG/";
-    const std::string firstBuy = "\"" + window +
-                                 "ItemBG/Scroll View/Viewport/Exercise/Upgrade_Exercise(Clone)/Root/"
-                                 "btnUpgrade\"";
+    const std::string firstBuy =
+        "\"" + window +
+        "ItemBG/Scroll View/Viewport/Exercise/Upgrade_Exercise(Clone)/Root/"
+        "btnUpgrade\"";
     const std::string finger = "UIRoot2D/TipsPanel/Win_GuideWindow/Finger/Tip";
-    const std::string gold = "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg/BgMoney/txtMoney";
+    const std::string gold =
+        "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg/BgMoney/txtMoney";
     std::ofstream(script) << "1.0 tap " << finger << "\n"
                           << "12.0 tap " << finger << "\n"
                           << "13.0 quit\n";
@@ -292,10 +294,9 @@ TEST_F(RenderE2E, ANewPlayerBuysByFollowingTheFingerAndGoldNeverGoesNegative) {
 
     // Rich: the step goes to x10 and one tap buys up to the level cap (10).
     ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "100000"));
-    std::ofstream(script, std::ios::trunc)
-        << "1.0 tap \"" << window << "TopSelect/X Bg\"\n"
-        << "1.5 tap " << firstBuy << "\n"
-        << "2.5 quit\n";
+    std::ofstream(script, std::ios::trunc) << "1.0 tap \"" << window << "TopSelect/X Bg\"\n"
+                                           << "1.5 tap " << firstBuy << "\n"
+                                           << "2.5 quit\n";
     r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     store = ReadStore(data + "/prefs.sqlite3");

@@ -1,8 +1,9 @@
+#include "economy/BoostMgr.h"
+
 #include <gtest/gtest.h>
 
-#include "support/BoostFixture.h"
-#include "economy/BoostMgr.h"
 #include "engine/core/Engine.h"
+#include "support/BoostFixture.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "economy/CurrencyMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <optional>
 
 #include "core/LocalSave.h"
-#include "economy/CurrencyMgr.h"
 #include "economy/GradeMgr.h"
 #include "economy/LevelMgr.h"
 #include "support/WorldFixture.h"

@@ -1,9 +1,10 @@
+#include "economy/OfflineMgr.h"
+
 #include <gtest/gtest.h>
 
-#include "support/BoostFixture.h"
 #include "economy/CurrencyMgr.h"
-#include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
+#include "support/BoostFixture.h"
 #include "world/WorldMgr.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The tutorial's step order, queue, pause and persistence, against a
 // stand-in for the world's readings.
 
+#include "world/GuideMgr.h"
+
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
 #include "core/Send.h"
-#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -1,5 +1,7 @@
 // The tutorial's pointer window and the unlock window, on the real world.
 
+#include "game_windows/GuideWindow.h"
+
 #include <gtest/gtest.h>
 
 #include "core/LocalSave.h"
@@ -8,11 +10,10 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/platform/EngineComponents.h"
 #include "engine/ui/UiComponents.h"
-#include "world/GuideMgr.h"
-#include "game_windows/GuideWindow.h"
 #include "game_windows/UnlockWindow.h"
-#include "support/GameFixture.h"
 #include "launch/WindowComponents.h"
+#include "support/GameFixture.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {

@@ -1,14 +1,15 @@
+#include "game_windows/OfflineWindow.h"
+
 #include <gtest/gtest.h>
 
 #include "ads_analytics/AdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
-#include "support/BoostFixture.h"
 #include "core/ToolMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
 #include "economy/OfflineMgr.h"
 #include "engine/core/Engine.h"
-#include "game_windows/OfflineWindow.h"
+#include "support/BoostFixture.h"
 #include "window_framework/WindowMgr.h"
 #include "world/WorldMgr.h"
 

@@ -6,8 +6,8 @@
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "economy/CurrencyType.h"
-#include "support/HudFixture.h"
 #include "presentation/FxCoinProxy.h"
+#include "support/HudFixture.h"
 #include "window_framework/UIRootTwoD.h"
 #include "window_framework/WindowMgr.h"
 

@@ -1,7 +1,8 @@
+#include "game_windows/UnlockWindow.h"
+
 #include <gtest/gtest.h>
 
 #include "economy/CurrencyMgr.h"
-#include "game_windows/UnlockWindow.h"
 #include "support/GameFixture.h"
 #include "world/WorldMgr.h"
 

@@ -2,6 +2,8 @@
 // step, locked rows and their conditions, the tabs, folding, and the
 // tutorial's finger over it.
 
+#include "game_windows/UpgradeWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,13 +17,12 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/UiSystem.h"
-#include "world/GuideMgr.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
-#include "game_windows/UpgradeWindow.h"
 #include "support/GameFixture.h"
 #include "window_framework/WindowMgr.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "presentation/FxMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -12,10 +14,9 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game_windows/OfflineWindow.h"
-#include "support/HudFixture.h"
 #include "presentation/AnimText.h"
 #include "presentation/ClickEffectProxy.h"
-#include "presentation/FxMgr.h"
+#include "support/HudFixture.h"
 #include "window_framework/WindowMgr.h"
 #include "world/FxType.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "launch/Launch.h"
 #include "core/Singleton.h"
 #include "engine/platform/AppContext.h"
+#include "launch/Launch.h"
 
 void GameFixture::SetUp() {
     capture_ = std::make_shared<eng::CaptureSink>();
@@ -17,7 +17,8 @@ void GameFixture::TearDown() {
     if (engine_) Shutdown();
     // A failing test shows what the game logged.
     if (HasFailure())
-        for (auto& e : capture_->entries) std::fputs(eng::FormatLogLine(e.level, e.message).c_str(), stderr);
+        for (auto& e : capture_->entries)
+            std::fputs(eng::FormatLogLine(e.level, e.message).c_str(), stderr);
     eng::Log::RemoveSink(capture_);
 }
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/InputDriver.h"
 #include "support/TempDir.h"
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kStep = 1.0 / 60.0;
 
     void SetUp() override;
@@ -47,7 +47,7 @@ protected:
     const std::string& dataDir() const { return dir_.path(); }
     std::string storePath() const { return dir_ / "prefs.sqlite3"; }
 
-private:
+  private:
     TempDir dir_;
     std::shared_ptr<eng::ManualClock> clock_;
     std::shared_ptr<eng::ManualWallClock> wall_;

@@ -12,17 +12,17 @@
 
 #include "core/Singleton.h"
 #include "engine/assets/Content.h"
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
-#include "engine/log/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/UiComponents.h"
+#include "launch/WindowComponents.h"
 #include "support/TempDir.h"
 #include "window_framework/BaseWindowWrapper.h"
 #include "window_framework/UIRootTwoD.h"
-#include "launch/WindowComponents.h"
 #include "window_framework/WindowMgr.h"
 
 // Hooks of every probe window, in the order they ran ("Name:Hook").

@@ -15,8 +15,8 @@
 #include "data/RefTask.h"
 #include "data/RefWorld.h"
 #include "economy/CurrencyMgr.h"
-#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 // Every message of the kinds asked for, in order, with its arguments.

@@ -1,5 +1,6 @@
-#include "support/WindowFixture.h"
 #include "window_framework/WindowControls.h"
+
+#include "support/WindowFixture.h"
 
 namespace {
 

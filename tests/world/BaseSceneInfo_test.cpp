@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "support/WorldFixture.h"
 #include "world/BattleSceneInfo.h"
 #include "world/ExerciseSceneInfo.h"
 #include "world/RankSceneInfo.h"
-#include "support/WorldFixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "support/WorldFixture.h"
 #include "world/BattleSceneInfo.h"
 #include "world/ExerciseSceneInfo.h"
 #include "world/RankSceneInfo.h"
-#include "support/WorldFixture.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "world/WorldAssetCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "support/GameFixture.h"
 #include "world/CameraFocusPort.h"
-#include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
 namespace {

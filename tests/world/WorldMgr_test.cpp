@@ -1,3 +1,5 @@
+#include "world/WorldMgr.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,9 +9,8 @@
 #include "core/LocalSave.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
-#include "world/GuideMgr.h"
 #include "support/GameFixture.h"
-#include "world/WorldMgr.h"
+#include "world/GuideMgr.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "world/WorldView.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +25,6 @@
 #include "world/RankSceneInfo.h"
 #include "world/RankSceneView.h"
 #include "world/WorldMgr.h"
-#include "world/WorldView.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "engine/assets/Content.h"
 #include "launch/GameComponents.h"
 #include "launch/GameIdentity.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldAssetCheck.h"
-#include "engine/assets/Content.h"
 
 int main(int argc, char** argv) {
     if (argc > 2) {

@@ -1,10 +1,11 @@
+#include "engine/anim/Animator.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"

@@ -1,3 +1,5 @@
+#include "engine/assets/AssetValues.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,10 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/assets/AssetValues.h"
-#include "engine/platform/EngineComponents.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
+#include "engine/platform/EngineComponents.h"
 #include "engine/render/Camera.h"
 #include "support/TweenFixture.h"
 

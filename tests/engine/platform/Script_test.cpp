@@ -1,3 +1,5 @@
+#include "engine/platform/Script.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Script.h"
 
 namespace eng {
 namespace {

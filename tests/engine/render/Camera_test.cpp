@@ -1,3 +1,5 @@
+#include "engine/render/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/UiSystem.h"
 

@@ -1,3 +1,5 @@
+#include "engine/render/SpriteStore.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "engine/assets/Content.h"
 #include "engine/log/Log.h"
-#include "engine/render/SpriteStore.h"
 #include "support/TempDir.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/TextCache.h"
+
+#include <gtest/gtest.h>
 
 namespace eng {
 namespace {

@@ -16,7 +16,7 @@ class Probe : public eng::Component {
     int updates = 0;
     eng::Handle<eng::Node> buddy;
 
-protected:
+  protected:
     void Say(const char* what) {
         if (g_events) g_events->push_back(tag + "." + what);
     }
@@ -34,7 +34,7 @@ protected:
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_events = &events; }
     void TearDown() override { g_events = nullptr; }
     void Frame() {
@@ -62,10 +62,10 @@ TEST_F(SceneTest, LifecycleRunsInOrderAndOnlyInLoadedScenes) {
     eng::Destroy(n);
     EXPECT_EQ(events.back(), "p.OnEnable");  // destruction waits for the end of the frame
     Frame();
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
-                          "p.Update", "p.LateUpdate", "p.OnDisable", "p.OnEnable",
-                          "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                        "p.LateUpdate", "p.Update", "p.LateUpdate", "p.OnDisable",
+                                        "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
     EXPECT_EQ(scene.rootCount(), 0);
 }
 

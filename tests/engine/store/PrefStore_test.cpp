@@ -1,3 +1,5 @@
+#include "engine/store/PrefStore.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,7 +12,6 @@
 #include <set>
 
 #include "engine/log/Log.h"
-#include "engine/store/PrefStore.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -78,11 +79,12 @@ TEST(PrefStoreTest, CorruptFileIsMovedAsideAndNewestBackupRestored) {
         // Enough rows that a half-length file is missing pages.
         {
             auto s = OpenAt(path);
-            for (int i = 0; i < 400; ++i) s->SetString("k" + std::to_string(i), std::string(64, 'x'));
+            for (int i = 0; i < 400; ++i)
+                s->SetString("k" + std::to_string(i), std::string(64, 'x'));
             s->SetInt("Gold", 1);
         }
         { OpenAt(path)->SetInt("Gold", 2); }  // this start backs up Gold = 1
-        { auto s = OpenAt(path); }           // and this one Gold = 2
+        { auto s = OpenAt(path); }            // and this one Gold = 2
         Spoil(path, how);
 
         eng::ScopedLogCapture log;
@@ -177,7 +179,8 @@ TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
         }
         std::string error;
         auto rows = eng::PrefStore::ReadFile(dir / "prefs.sqlite3", &error);
-        ASSERT_TRUE(rows || !fs::exists(dir / "prefs.sqlite3")) << "round " << round << ": " << error;
+        ASSERT_TRUE(rows || !fs::exists(dir / "prefs.sqlite3"))
+            << "round " << round << ": " << error;
         for (long i = 0; rows && i <= acked; ++i) {
             auto it = rows->find("k" + std::to_string(i));
             ASSERT_NE(it, rows->end()) << "round " << round << " lost acknowledged key k" << i;

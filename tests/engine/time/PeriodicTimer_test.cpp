@@ -1,9 +1,10 @@
+#include "engine/time/PeriodicTimer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <vector>
 
-#include "engine/time/PeriodicTimer.h"
 #include "support/TweenFixture.h"
 
 namespace {

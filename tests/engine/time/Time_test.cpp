@@ -7,7 +7,7 @@
 namespace {
 
 class TimeTest : public ::testing::Test {
-protected:
+  protected:
     void Frame(double dt = 0.1) {
         clock->Advance(dt);
         engine.Frame();

@@ -1,7 +1,8 @@
+#include "engine/ui/UiComponents.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/UiComponents.h"
 #include "support/UiFixture.h"
 
 namespace {
