@@ -68,11 +68,11 @@ std::string ToolMgr::GetTimeDesc(float _second, bool containZero) const {
                 : static_cast<int>(_second);
     const int m = s / 60;
     const int r = s % 60;
-    std::string minutes = std::to_string(m);
-    if (s <= 599) minutes.insert(0, "0");
-    std::string seconds = std::to_string(r);
-    if (r <= 9) seconds.insert(0, "0");
-    return Format::Str("{0}:{1}", minutes, seconds);
+    // Written by hand: the boost rows refresh several times a second, and
+    // "MM:SS" fits the string's own buffer, so this never allocates.
+    char buf[24];
+    const int n = std::snprintf(buf, sizeof buf, m <= 9 ? "0%d:%02d" : "%d:%02d", m, r);
+    return std::string(buf, n > 0 ? size_t(n) : 0);
 }
 
 std::string ToolMgr::CountChange(int count) const {

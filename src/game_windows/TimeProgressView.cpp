@@ -12,6 +12,7 @@ TimeProgressView::TimeProgressView(eng::Node* itemGO, FlyRewardType type)
 }
 
 void TimeProgressView::Refresh() {
+    if (!IsShow) return;  // a hidden row is refreshed when it is shown again
     float seconds = 0.0f;
     switch (FLyType) {
         case FlyRewardType::Boost:
