@@ -188,11 +188,16 @@ void RegisterRenderComponents() {
     reg.Register<MeshRenderer>()
         .Member("flatShading", &MeshRenderer::flatShading)
         .Member("castShadows", &MeshRenderer::castShadows)
+        .Member("shadowScale", &MeshRenderer::shadowScale)
         .Custom("color", ColorField(&MeshRenderer::color))
         .Custom("mesh", [](Component& c, const nlohmann::json& v, std::string& error) {
             auto k = v.is_string() ? ParseMeshKind(v.get<std::string>()) : std::nullopt;
             if (!k) {
-                error = "mesh is one of box, sphere, cylinder, capsule, cone, plane: " + v.dump();
+                error = "mesh is one of";
+                for (MeshKind kind : kAllMeshKinds)
+                    error += std::string(kind == kAllMeshKinds[0] ? " " : ", ") +
+                             std::string(MeshKindName(kind));
+                error += ": " + v.dump();
                 return false;
             }
             static_cast<MeshRenderer&>(c).mesh = *k;
@@ -200,6 +205,7 @@ void RegisterRenderComponents() {
         });
     reg.Register<Light>()
         .Member("intensity", &Light::intensity)
+        .Member("rim", &Light::rim)
         .Custom("color", ColorField(&Light::color))
         .Custom("ambientSky", ColorField(&Light::ambientSky))
         .Custom("ambientGround", ColorField(&Light::ambientGround));

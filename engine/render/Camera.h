@@ -81,6 +81,7 @@ class MeshRenderer : public Component {
     glm::vec4 color{1.0f};
     bool flatShading = false;
     bool castShadows = true;  // soft contact shadow on the ground below
+    float shadowScale = 1.0f;  // the shadow's size against the mesh's footprint
 };
 
 class Light : public Component {
@@ -91,6 +92,8 @@ class Light : public Component {
     float intensity = 1.0f;
     glm::vec3 ambientSky{0.55f, 0.58f, 0.66f};
     glm::vec3 ambientGround{0.32f, 0.30f, 0.28f};
+    // Brightening along silhouettes, tinted by the sky ambient; 0: none.
+    float rim = 0.0f;
 };
 
 // "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
