@@ -80,7 +80,7 @@ class MeshRenderer : public Component {
     MeshKind mesh = MeshKind::Box;
     glm::vec4 color{1.0f};
     bool flatShading = false;
-    bool castShadows = true;  // soft contact shadow on the ground below
+    bool castShadows = true;   // soft contact shadow on the ground below
     float shadowScale = 1.0f;  // the shadow's size against the mesh's footprint
 };
 

@@ -1,9 +1,9 @@
+#include "engine/render/Mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <glm/glm.hpp>
-
-#include "engine/render/Mesh.h"
 
 namespace eng {
 namespace {
