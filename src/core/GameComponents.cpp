@@ -5,6 +5,7 @@
 #include "engine/assets/EngineComponents.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "presentation/PresentationComponents.h"
 #include "window_framework/WindowComponents.h"
 #include "world/WorldComponents.h"
 
@@ -19,4 +20,6 @@ void RegisterGameComponents() {
     RegisterOfflineWindow();
     // Camera anchors and character parts of the world asset.
     RegisterWorldComponents();
+    // What makes the characters walk, blink, sweat and dress.
+    RegisterPresentationComponents();
 }

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ToolMgr.h"
 #include "engine/scene/ComponentRegistry.h"
 
 void CameraPosProxy::Awake() {
@@ -56,36 +55,6 @@ void GetObjectProxy::OnCloned(const CloneMap& map) {
     Remap(upgradeFx, map);
 }
 
-void CowMoveProxy::Awake() {
-    centerPoint = node()->position();
-    targetPosition = centerPoint;
-    CollectAnimators();
-}
-
-void CowMoveProxy::CollectAnimators() {
-    animators.clear();
-    for (const auto& child : node()->children())
-        if (eng::Animator* a = child->GetComponent<eng::Animator>()) animators.emplace_back(a);
-}
-
-void CowMoveProxy::OnCloned(const CloneMap& map) {
-    for (auto& a : animators) Remap(a, map);
-}
-
-void CowMoveProxy::StopMove() {
-    CanRotato = false;
-    curTime = 0.0f;
-    isMove = false;
-    PlayAni("Action" + std::to_string(ToolMgr::RangeWithMax(1, 4)));
-}
-
-void CowMoveProxy::PlayAni(const std::string& name) {
-    // A character that has not woken yet (inactive in the asset) has not looked for them.
-    if (!awoken()) CollectAnimators();
-    for (auto& h : animators)
-        if (eng::Animator* a = h.Get(); a && a->node()->activeInHierarchy()) a->SetTrigger(name);
-}
-
 namespace {
 
 using Info = eng::ComponentRegistry::TypeInfo;
@@ -119,12 +88,4 @@ void RegisterWorldComponents() {
         .Member<GetObjectProxy>("PlayerList", &GetObjectProxy::playerListPaths)
         .Member<GetObjectProxy>("ItemList", &GetObjectProxy::itemListPaths)
         .Member<GetObjectProxy>("upgradeFx", &GetObjectProxy::upgradeFxPath);
-    auto& move = reg.Register<CowMoveProxy>()
-                     .Member<CowMoveProxy>("radius", &CowMoveProxy::radius)
-                     .Member<CowMoveProxy>("rotatoSpeed", &CowMoveProxy::rotatoSpeed)
-                     .Member<CowMoveProxy>("moveSpeed", &CowMoveProxy::moveSpeed)
-                     .Member<CowMoveProxy>("CanMove", &CowMoveProxy::CanMove)
-                     .Member<CowMoveProxy>("runTime", &CowMoveProxy::runTime)
-                     .Member<CowMoveProxy>("jumpTime", &CowMoveProxy::jumpTime);
-    Vec3(move, "cameraOffest", &CowMoveProxy::cameraOffest);
 }

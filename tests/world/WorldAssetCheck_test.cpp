@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "support/GameFixture.h"
+#include "world/CowMovePort.h"
 #include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
@@ -75,7 +77,7 @@ TEST_F(WorldAsset, EachMissingPieceIsNamed) {
 
 TEST_F(WorldAsset, ACharacterWithoutItsComponentsOrActionsIsNamed) {
     eng::Node* character = world->Find("Scene/M2/M2_2/Character");
-    eng::DestroyNow(character->GetComponent<CowMoveProxy>());
+    eng::DestroyNow(character->GetComponent<ICowMove>());
     eng::DestroyNow(character->GetComponentInChildren<eng::Animator>(true));
     const auto problems = WorldAssetCheck::Check(*world);
     const std::string at = world->name() + "/Scene/M2/M2_2/Character: ";
