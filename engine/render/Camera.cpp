@@ -189,6 +189,7 @@ void RegisterRenderComponents() {
         .Member("flatShading", &MeshRenderer::flatShading)
         .Member("castShadows", &MeshRenderer::castShadows)
         .Member("shadowScale", &MeshRenderer::shadowScale)
+        .Member("unlit", &MeshRenderer::unlit)
         .Custom("color", ColorField(&MeshRenderer::color))
         .Custom("mesh", [](Component& c, const nlohmann::json& v, std::string& error) {
             auto k = v.is_string() ? ParseMeshKind(v.get<std::string>()) : std::nullopt;

@@ -82,6 +82,7 @@ class MeshRenderer : public Component {
     bool flatShading = false;
     bool castShadows = true;   // soft contact shadow on the ground below
     float shadowScale = 1.0f;  // the shadow's size against the mesh's footprint
+    bool unlit = false;        // shows its colour as it is: screens, flames, lava, stars
 };
 
 class Light : public Component {

@@ -106,6 +106,7 @@ bool GLRenderer::Init(std::string* error) {
     uAmbGround_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
     uCameraPos_ = glGetUniformLocation(meshProgram_, "uCameraPos");
     uRim_ = glGetUniformLocation(meshProgram_, "uRim");
+    uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     uSkyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
     uQuadViewProj_ = glGetUniformLocation(quadProgram_, "uViewProj");
@@ -306,7 +307,7 @@ void GLRenderer::ClearFor(const Camera& cam) {
 }
 
 void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
-                          const glm::vec4& color) {
+                          const glm::vec4& color, bool unlit) {
     FlushQuads();
     GpuMesh& m = MeshFor(kind, flat);
     glUseProgram(meshProgram_);
@@ -321,6 +322,7 @@ void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
     glUniform3fv(uAmbGround_, 1, glm::value_ptr(light_.ambientGround));
     glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos_));
     glUniform1f(uRim_, light_.rim);
+    glUniform1f(uUnlit_, unlit ? 1.0f : 0.0f);
     if (color.a < 1.0f) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -339,7 +341,7 @@ void GLRenderer::DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& 
     glDepthMask(GL_TRUE);
     for (MeshRenderer* m : meshes) {
         if (!cam.Sees(m->node()->layer())) continue;
-        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color);
+        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color, m->unlit);
     }
     DrawContactShadows(meshes);
 }

@@ -94,8 +94,13 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPos;
 uniform float uRim;
+uniform float uUnlit;
 out vec4 fragColor;
 void main() {
+    if (uUnlit > 0.5) {
+        fragColor = uColor;
+        return;
+    }
     vec3 n = normalize(vNormal);
     vec3 toEye = normalize(uCameraPos - vWorld);
     float diffuse = max(dot(n, -uLightDir), 0.0);

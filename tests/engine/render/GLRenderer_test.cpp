@@ -133,6 +133,12 @@ TEST_F(RenderGL, WorldCameraDrawsLitMeshesLeftHanded) {
     glm::ivec3 dim = At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2);
     EXPECT_LT(dim.r, c.r - 60);
     EXPECT_GT(dim.r, 20);
+    // An unlit mesh shows its own colour whatever the light does.
+    auto* glow = right->GetComponent<MeshRenderer>();
+    glow->unlit = true;
+    glow->color = {0.9f, 0.5f, 0.1f, 1};
+    Draw();
+    EXPECT_EQ(At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2), glm::ivec3(230, 128, 26));
 }
 
 // The light's rim brightens a sphere towards its outline and leaves the
