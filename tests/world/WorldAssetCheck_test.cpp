@@ -78,7 +78,9 @@ TEST_F(WorldAsset, EachMissingPieceIsNamed) {
 TEST_F(WorldAsset, ACharacterWithoutItsComponentsOrActionsIsNamed) {
     eng::Node* character = world->Find("Scene/M2/M2_2/Character");
     eng::DestroyNow(character->GetComponent<ICowMove>());
-    eng::DestroyNow(character->GetComponentInChildren<eng::Animator>(true));
+    // The eyes have a controller of their own: none is left to stand in.
+    for (eng::Animator* a : character->GetComponentsInChildren<eng::Animator>(true))
+        eng::DestroyNow(a);
     const auto problems = WorldAssetCheck::Check(*world);
     const std::string at = world->name() + "/Scene/M2/M2_2/Character: ";
     EXPECT_EQ(problems,
