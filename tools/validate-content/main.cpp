@@ -13,6 +13,7 @@
 #include "data/RefWorld.h"
 #include "core/GameComponents.h"
 #include "window_framework/WindowControls.h"
+#include "presentation/CharacterAssetCheck.h"
 #include "world/WorldAssetCheck.h"
 #include "engine/assets/Content.h"
 
@@ -42,6 +43,14 @@ int main(int argc, char** argv) {
     for (const std::string& p : worldProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!worldProblems.empty()) {
         std::fprintf(stderr, "validate-content: %zu world problem(s)\n", worldProblems.size());
+        return 1;
+    }
+    // The characters: their movers' triggers and clip events, eyes, looks and props.
+    const auto characterProblems = CharacterAssetCheck::Run();
+    for (const std::string& p : characterProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!characterProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu character problem(s)\n",
+                     characterProblems.size());
         return 1;
     }
     std::printf(
