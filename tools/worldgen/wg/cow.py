@@ -138,6 +138,7 @@ def skin(strong_spots=True):
     for side, L in ((-1, 'L'), (1, 'R')):
         lr = 'left' if side < 0 else 'right'
         S['Arm' + L] = [
+            mesh('Shoulder', 'sphere', 'cow', pos=(0, -0.02, 0), scale=(0.3, 0.3, 0.3)),
             mesh('UpperArm', 'capsule', 'cow', pos=(0, -0.18, 0), scale=(0.26, 0.2, 0.26)),
             group(lr + 'Shoulderpads', [
                 mesh('Pad', 'hemisphere', 'orange', pos=(0.06 * side, 0.06, 0),
@@ -147,7 +148,8 @@ def skin(strong_spots=True):
                 mesh('Stud', 'sphere', 'gold', pos=(0.2 * side, 0.3, 0), scale=(0.1, 0.1, 0.1)),
             ], active=False),
         ]
-        S['Fore' + L] = [mesh('ForeArm', 'capsule', 'cow', pos=(0, -0.13, 0),
+        S['Fore' + L] = [mesh('Elbow', 'sphere', 'cow', scale=(0.25, 0.25, 0.25)),
+                         mesh('ForeArm', 'capsule', 'cow', pos=(0, -0.13, 0),
                               scale=(0.24, 0.17, 0.24))]
         S['Hand' + L] = [
             mesh('Char1%sHand' % ('Left' if side < 0 else 'Right'), 'sphere', 'hoof',
@@ -158,7 +160,8 @@ def skin(strong_spots=True):
         ]
         S['Leg' + L] = [mesh('Thigh', 'capsule', 'cow', pos=(0, -0.16, 0),
                              scale=(0.36, 0.2, 0.36))]
-        S['Knee' + L] = [mesh('Shin', 'capsule', 'cow', pos=(0, -0.12, 0),
+        S['Knee' + L] = [mesh('KneeCap', 'sphere', 'cow', scale=(0.31, 0.31, 0.31)),
+                         mesh('Shin', 'capsule', 'cow', pos=(0, -0.12, 0),
                               scale=(0.3, 0.16, 0.3))]
         S['Foot' + L] = [
             mesh('Hoof', 'cylinder', 'hoof', pos=(0, 0.0, 0.04), scale=(0.36, 0.08, 0.4)),

@@ -20,11 +20,13 @@ def limbs(S, color, upper=0.26, fore=0.24, thigh=0.36, shin=0.3, hoof=None, hoof
     for side, L in ((-1, 'L'), (1, 'R')):
         S['Arm' + L] = [mesh('UpperArm', 'capsule', color, pos=(0, -0.18, 0),
                              scale=(upper, 0.2, upper))]
-        S['Fore' + L] = [mesh('ForeArm', 'capsule', color, pos=(0, -0.13, 0),
+        S['Fore' + L] = [mesh('Elbow', 'sphere', color, scale=(fore, fore, fore)),
+                         mesh('ForeArm', 'capsule', color, pos=(0, -0.13, 0),
                               scale=(fore, 0.17, fore))]
         S['Leg' + L] = [mesh('Thigh', 'capsule', color, pos=(0, -0.16, 0),
                              scale=(thigh, 0.2, thigh))]
-        S['Knee' + L] = [mesh('Shin', 'capsule', color, pos=(0, -0.12, 0),
+        S['Knee' + L] = [mesh('KneeCap', 'sphere', color, scale=(shin, shin, shin)),
+                         mesh('Shin', 'capsule', color, pos=(0, -0.12, 0),
                               scale=(shin, 0.16, shin))]
         S['Foot' + L] = hoof(side) if hoof else [
             mesh('Hoof', 'cylinder', hoof_color, pos=(0, 0.0, 0.04), scale=(0.36, 0.08, 0.4))]
@@ -77,7 +79,7 @@ def rooster():
 
 def goat():
     S = {}
-    fur = '#ECE6DA'
+    fur = '#E6DCC8'
     S['Body'] = [
         mesh('Torso', 'sphere', fur, pos=(0, 0.44, 0), scale=(1.08, 1.08, 0.94), shadow=True,
              shadow_scale=1.2),
@@ -169,7 +171,7 @@ def bull():
 def robot_cow():
     S = {}
     S['Body'] = [
-        mesh('Torso', 'roundedbox', 'silver', pos=(0, 0.45, 0), scale=(1.1, 1.05, 0.86),
+        mesh('Torso', 'roundedbox', '#CFE3FA', pos=(0, 0.45, 0), scale=(1.1, 1.05, 0.86),
              shadow=True, shadow_scale=1.2),
         mesh('Panel', 'roundedbox', 'steelDark', pos=(0, 0.5, 0.42), scale=(0.6, 0.5, 0.06)),
         mesh('LightA', 'sphere', '#FF4B4B', pos=(-0.14, 0.6, 0.46), scale=(0.1, 0.1, 0.05),
@@ -183,7 +185,7 @@ def robot_cow():
              scale=(0.28, 0.26, 0.3)),
     ]
     S['Head'] = [
-        mesh('Skull', 'roundedbox', 'silver', pos=(0, 0.36, 0.04), scale=(0.96, 0.78, 0.8)),
+        mesh('Skull', 'roundedbox', '#CFE3FA', pos=(0, 0.36, 0.04), scale=(0.96, 0.78, 0.8)),
         mesh('Visor', 'roundedbox', '#1E2A3A', pos=(0, 0.44, 0.38), scale=(0.74, 0.3, 0.1)),
         mesh('Muzzle', 'roundedbox', 'steel', pos=(0, 0.12, 0.4), scale=(0.66, 0.3, 0.26)),
         mesh('Antenna', 'cylinder', 'steelDark', pos=(0, 0.86, 0), scale=(0.05, 0.14, 0.05)),
@@ -195,8 +197,8 @@ def robot_cow():
              scale=(0.14, 0.04, 0.14)),
         eyes(spacing=0.18, size=(0.14, 0.1, 0.06), pos=(0, 0.44, 0.44), color='#39E4FF'),
     ]
-    limbs(S, 'steel', hoof_color='steelDark')
-    gloves(S, 'steelDark', 0.44)
+    limbs(S, '#8FB8E8', hoof_color='steelDark')
+    gloves(S, 'red', 0.44)
     return finish('Robot cow', S)
 
 

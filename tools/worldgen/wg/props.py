@@ -252,6 +252,7 @@ def towel(name='Towel'):
 
 
 def punching_bag(name='Punching bag', height=3.6):
+    # Hangs from whatever is above it at `height`.
     return group(name, [
         cyl('Chain', 'steelDark', (0, height - 0.4, 0), 0.03, 0.4),
         mesh('Bag', 'capsule', 'red', (0, height - 1.5, 0), scale=(0.8, 0.75, 0.8), shadow=True,

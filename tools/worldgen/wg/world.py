@@ -19,7 +19,7 @@ ANCHOR_PITCH = 30.0
 # The home is a corner room seen across its diagonal; the flight to a new
 # piece of furniture comes in from its front left, along this yaw.
 HOME_YAW = 40.0
-HOME_CENTRE = (0.6, 0.0, 0.6)   # what the home camera looks at, in the room
+HOME_CENTRE = (0.3, 0.0, 0.3)   # what the home camera looks at, in the room
 # Anchors stand this far from the point of the floor they look at.
 ANCHOR_DIST = 14.0
 LOOK_Z = 2.6      # the point of each level's floor at the middle of the anchor's view
@@ -128,7 +128,7 @@ def wall_clock(name, pos, rot=(0, 0, 0)):
 # ------------------------------------------------------------------ home
 
 def home():
-    S = 6.0   # the room runs from -S to S in x and z
+    S = 5.0   # the room runs from -S to S in x and z
     H = 4.2
     room = [
         # A floating room: a thick floor slab shows its edge at the open sides.
@@ -137,28 +137,31 @@ def home():
         wall('BackWall', (0, H / 2, S + 0.15), (2 * S + 0.3, H, 0.3), 'wallPeach', 'trim'),
         wall('SideWall', (S + 0.15, H / 2, 0), (0.3, H, 2 * S + 0.3), 'wallPeach', 'trim'),
         mesh('Corner', 'box', 'trim', (S + 0.15, H / 2, S + 0.15), None, (0.34, H + 0.02, 0.34)),
-        window('WindowBack', (3.6, 2.7, S - 0.02), 1.8, 1.3, curtains='red'),
-        window('WindowSide', (S - 0.02, 2.7, 0.6), 1.8, 1.3, rot=(0, 90, 0), curtains='red'),
-        frame_picture('Picture', (-2.2, 3.0, S - 0.02), 1.1, 0.8, '#9EDCFF'),
-        wall_clock('Clock', (S - 0.04, 3.1, -3.0), rot=(0, 90, 0)),
-        frame_picture('Portrait', (-4.6, 3.2, S - 0.02), 0.7, 0.9, '#FFD6E0'),
+        window('WindowBack', (3.7, 2.9, S - 0.02), 1.6, 1.2, curtains='red'),
+        window('WindowSide', (S - 0.02, 2.9, -0.2), 1.6, 1.2, rot=(0, 90, 0), curtains='red'),
+        frame_picture('Picture', (-0.9, 3.1, S - 0.02), 1.0, 0.7, '#9EDCFF'),
+        wall_clock('Clock', (S - 0.04, 3.2, -3.4), rot=(0, 90, 0)),
+        frame_picture('Portrait', (-3.2, 3.3, S - 0.02), 0.6, 0.8, '#FFD6E0'),
+        group('Mat', [mesh('Mat', 'roundedbox', 'green', (0, 0.02, 0), None, (1.4, 0.04, 0.9)),
+                      mesh('Heart', 'sphere', 'yellow', (0, 0.045, 0), None, (0.4, 0.01, 0.3))],
+              pos=(-3.8, 0, -4.0), rot=(0, 40, 0)),
         group('Shelf', [
             mesh('Board', 'box', 'woodDark', (0, 0, 0), None, (1.6, 0.08, 0.36)),
             mesh('Pot', 'cylinder', 'blue', (-0.45, 0.2, 0), None, (0.24, 0.14, 0.24)),
             mesh('Cactus', 'capsule', 'green', (-0.45, 0.45, 0), None, (0.16, 0.16, 0.16)),
             mesh('BookA', 'box', 'red', (0.2, 0.22, 0), (0, 0, -10), (0.12, 0.38, 0.26)),
             mesh('BookB', 'box', 'yellow', (0.34, 0.2, 0), None, (0.12, 0.34, 0.26)),
-        ], pos=(S - 0.2, 2.4, -4.6), rot=(0, 90, 0)),
+        ], pos=(S - 0.2, 2.5, 2.4), rot=(0, 90, 0)),
         # The front rim of the room, low so it never hides the cow.
         mesh('RimFront', 'box', 'trim', (0, 0.06, -S - 0.15), None, (2 * S + 0.6, 0.12, 0.3)),
         mesh('RimLeft', 'box', 'trim', (-S - 0.15, 0.06, 0), None, (0.3, 0.12, 2 * S + 0.6)),
     ]
     place = {
-        'Bed': ((3.5, 0, 4.35), 0), 'Rug': ((0.4, 0, -0.2), 0), 'Lamp': ((5.3, 0, 5.3), 0),
-        'Sofa': ((5.1, 0, 0.7), 90), 'TV': ((-4.1, 0, 0.8), -90),
-        'Bookshelf': ((-4.0, 0, 5.45), 0), 'Fridge': ((5.3, 0, -4.6), 90),
-        'Plant': ((-5.3, 0, 5.3), 0), 'Aquarium': ((5.35, 0, -2.1), 90),
-        'Piano': ((-1.6, 0, 5.4), 0), 'Fireplace': ((1.0, 0, 5.7), 0),
+        'Bed': ((3.75, 0, 3.4), 0), 'Rug': ((0.2, 0, -0.6), 0), 'Lamp': ((-4.35, 0, 4.35), 0),
+        'Sofa': ((4.35, 0, 0.3), 90), 'TV': ((-3.5, 0, -0.4), -90),
+        'Bookshelf': ((-3.0, 0, 4.45), 0), 'Fridge': ((4.35, 0, -4.2), 90),
+        'Plant': ((-4.2, 0, -2.6), 0), 'Aquarium': ((4.5, 0, -2.15), 90),
+        'Piano': ((-0.95, 0, 4.42), 0), 'Fireplace': ((1.4, 0, 4.65), 0),
     }
     order = ['Bed', 'Rug', 'Lamp', 'Sofa', 'TV', 'Bookshelf', 'Fridge', 'Plant', 'Aquarium',
              'Piano', 'Fireplace']
@@ -170,9 +173,9 @@ def home():
         f['active'] = False
         furniture.append(f)
     wander = group('WanderPointRoot', [node('Point%d' % i, pos=p) for i, p in enumerate(
-        [(-1.2, 0, -1.6), (2.0, 0, -1.6), (2.0, 0, 1.4), (-1.2, 0, 1.4)])])
-    ch = character('CowHome', [], [], pos=(0.4, 0, -0.2), rot=(0, HOME_YAW + 180, 0),
-                   move={'radius': 2.2, 'moveSpeed': 1.6, 'rotatoSpeed': 5, 'runTime': 5,
+        [(-1.2, 0, -1.8), (1.6, 0, -1.8), (1.6, 0, 0.8), (-1.2, 0, 0.8)])])
+    ch = character('CowHome', [], [], pos=(0.2, 0, -0.6), rot=(0, HOME_YAW + 180, 0),
+                   move={'radius': 1.8, 'moveSpeed': 1.5, 'rotatoSpeed': 5, 'runTime': 5,
                          'cameraOffest': [-4, 5, -11]})
     level = group('M1_0', [group('Room', room), ch, group('FurnitureRoot', furniture), wander])
     return group('M1', [level], pos=(SCENE_X['Home'], 0, 0), active=False)
@@ -231,14 +234,34 @@ def barn_gym():
         # What the barn gym sells: a skipping rope on a peg, a water bottle, a towel,
         # the punching bag.
         pr.jump_rope_hook('JumpRopePeg'),
-        pr.water_bottle(), pr.towel(), pr.punching_bag(),
+        pr.water_bottle(), pr.towel(), pr.punching_bag(height=4.2),
+        mesh('Mat', 'cylinder', 'hayDark', (0, 0.015, 1.0), None, (3.6, 0.015, 3.0)),
+        mesh('MatIn', 'cylinder', 'hay', (0, 0.03, 1.0), None, (3.0, 0.015, 2.5)),
+        mesh('Horseshoe', 'torus', 'gold', (0, 4.5, B - 0.06), (90, 0, 0), (0.9, 0.6, 0.9)),
+        group('Beam', [mesh('Post', 'box', 'woodDark', (0, 2.2, 0), None, (0.3, 4.4, 0.3)),
+                       mesh('Arm', 'box', 'woodDark', (-0.8, 4.3, 0), None, (1.9, 0.25, 0.25))]),
+        group('Bucket', [mesh('Pail', 'frustum', 'steel', (0, 0.6, 0), (180, 0, 0), (0.7, 0.6, 0.7),
+                              shadow=True),
+                         mesh('Water', 'cylinder', 'water', (0, 0.55, 0), None, (0.62, 0.02, 0.62)),
+                         mesh('Handle', 'torus', 'steelDark', (0, 0.6, 0), (0, 0, 90),
+                              (0.7, 0.3, 0.7))]),
+        group('LogBench', [mesh('Log', 'cylinder', 'woodMid', (0, 0.5, 0), (0, 0, 90), (0.7, 1.0, 0.7),
+                                shadow=True),
+                           mesh('EndL', 'cylinder', 'wood', (-1.0, 0.5, 0), (0, 0, 90), (0.6, 0.01, 0.6)),
+                           mesh('EndR', 'cylinder', 'wood', (1.0, 0.5, 0), (0, 0, 90), (0.6, 0.01, 0.6))]),
+        group('Board', [mesh('Slate', 'roundedbox', '#2F4A3A', (0, 0, 0), None, (1.8, 1.2, 0.08)),
+                        mesh('Frame', 'box', 'wood', (0, -0.64, -0.04), None, (1.9, 0.1, 0.1))] +
+              [mesh('Line%d' % i, 'box', 'white', (-0.1 + (i % 2) * 0.2, 0.35 - i * 0.22, -0.05), None,
+                    (1.1 - (i % 3) * 0.25, 0.05, 0.01)) for i in range(4)]),
         pr.bench('Crate') if False else group('Crate', [
             mesh('Box', 'roundedbox', 'woodMid', (0, 0.45, 0), None, (1.2, 0.9, 0.9), shadow=True),
             mesh('Slat', 'box', 'woodDark', (0, 0.45, -0.46), None, (1.22, 0.12, 0.02))]),
     ]
-    at = {'JumpRopePeg': ((-4.2, 0, B - 0.15), 0), 'Water bottle': ((4.3, 0.9, 3.2), 0),
-          'Crate': ((4.3, 0, 3.2), -10), 'Towel': ((-4.8, 0, 2.0), 70),
-          'Punching bag': ((4.6, 0, -0.6), 0)}
+    at = {'JumpRopePeg': ((-3.0, 0, B - 0.15), 0), 'Water bottle': ((-4.6, 0.9, 5.0), 0),
+          'Crate': ((-4.6, 0, 5.0), 10), 'Towel': ((-4.4, 0, 1.8), 25),
+          'Punching bag': ((3.7, 0, 2.6), 0), 'Bucket': ((2.6, 0, 5.8), 0),
+          'LogBench': ((-3.6, 0, -0.8), 80), 'Board': ((3.2, 2.6, B - 0.1), 0),
+          'Beam': ((5.1, 0, 2.6), 0)}
     for d in deco:
         if d['name'] in at:
             p, yaw = at[d['name']]
@@ -482,8 +505,8 @@ def rank():
     for l in range(4):
         z = LEVEL_STEP * l
         stands.append(group('Pos%d' % l, [
-            mesh('Stand', 'cylinder', ['woodDark', 'steel', 'gold', 'gold'][l], (0, -0.04, 0), None,
-                 (1.6, 0.04, 1.6)),
+            mesh('Stand', 'cylinder', ['red', 'steel', 'gold', 'gold'][l], (0, 0.012, 0), None,
+                 (1.5, 0.012, 1.5)),
         ], pos=(0, heights[l], z + 1.5), rot=(0, 180, 0)))
     envs.append(stage_town(0))
     envs.append(stage_podium(LEVEL_STEP, 'CityStage', ['gold', 'silver', '#D9884A'], 'red',
@@ -542,8 +565,11 @@ def ring_floor(name, color, radius=4.6, y=0.0, edge=None):
     parts = [mesh('Disc', 'cylinder', color, (0, y - 0.15, 0), None, (radius * 2, 0.15, radius * 2)),
              floor_plane('Top', color, (0, y + 0.001, 0), radius * 1.4, radius * 1.4)]
     if edge:
-        parts.append(mesh('Edge', 'torus', edge, (0, y, 0), None, (radius * 2 + 0.2, 0.5, radius * 2 + 0.2)))
-    return group(name, parts)
+        # A glowing rim: a slightly wider disc just under the top.
+        parts.append(mesh('Edge', 'cylinder', edge, (0, y - 0.17, 0), None,
+                          ((radius + 0.3) * 2, 0.16, (radius + 0.3) * 2), unlit=True))
+    # Centred on the fight.
+    return group(name, parts, pos=(0, 0, 1.25))
 
 
 def place_rail():
@@ -659,8 +685,8 @@ def starfield(name, z0, radius=26.0, count=50, seed=3):
         e = 8 + (k * 53 % 70)
         r = radius
         x = r * math.cos(math.radians(e)) * math.sin(math.radians(a - 180) * 0.45)
-        y = r * math.sin(math.radians(e)) * 0.7 + 2
-        z = z0 + 14 + (k * 29 % 10)
+        y = 0.6 + (k * 41 % 100) / 100 * 9.0
+        z = z0 + 18 + (k * 29 % 6)
         stars.append(mesh('Star%d' % k, 'sphere', 'star', (x, y, z), None,
                           [0.12 + 0.1 * (k % 3)] * 3, unlit=True))
     return group(name, stars)
@@ -674,12 +700,12 @@ def place_space():
     parts = [backdrop('Sky', 24, 'space'),
              floor_plane('Deck', '#4A4F6A', (0, 0, 2), 30, 26),
              ring_floor('Platform', '#7A80A0', 4.8, 0.1, edge='neonBlue'),
-             mesh('Glow', 'torus', 'neon', (0, 0.12, 1.5), None, (6.4, 0.1, 6.4), unlit=True),
+             mesh('Glow', 'cylinder', 'neon', (0, 0.02, 1.25), None, (11.6, 0.02, 11.6), unlit=True),
              starfield('Stars', 0),
              group('Planet', [mesh('Ball', 'sphere', '#FF9A5C', (0, 0, 0), None, (7, 7, 7)),
                               mesh('Rings', 'torus', '#FFD9A0', (0, 0, 0), (20, 0, 15), (12, 0.3, 12))],
-                   pos=(-9, 10, 20), comps=[{'type': 'RotateProxy', 'speed': [0, 10, 0]}]),
-             mesh('Moonlet', 'sphere', '#9AD4FF', (10, 12, 22), None, (3, 3, 3)),
+                   pos=(-6, 4.5, 19), comps=[{'type': 'RotateProxy', 'speed': [0, 10, 0]}]),
+             mesh('Moonlet', 'sphere', '#9AD4FF', (7, 3.5, 18), None, (2.2, 2.2, 2.2)),
              ]
     for i in range(6):
         a = 2 * math.pi * i / 6
@@ -693,13 +719,13 @@ def place_space():
 def place_moon():
     parts = [backdrop('Sky', 24, '#0E1030'),
              floor_plane('Dust', 'moon', (0, 0, 2), 34, 30),
-             ring_floor('Arena', 'moonDark', 4.6, 0.03),
+             ring_floor('Arena', '#B3AFBE', 4.6, 0.03, edge='neonBlue'),
              starfield('Stars', 0, seed=5),
              group('Earth', [mesh('Ocean', 'sphere', '#3D8EF0', (0, 0, 0), None, (5, 5, 5), unlit=False),
                              mesh('Land1', 'sphere', 'green', (-0.8, 0.9, -1.6), None, (2.0, 1.6, 1.5)),
                              mesh('Land2', 'sphere', 'green', (1.2, -0.6, -1.8), None, (1.6, 1.2, 1.2)),
                              mesh('Cloud', 'sphere', 'white', (0.2, 1.6, -1.5), None, (2.2, 0.6, 1.4))],
-                   pos=(7, 11, 20), comps=[{'type': 'RotateProxy', 'speed': [0, 8, 0]}]),
+                   pos=(5.5, 3.2, 17), comps=[{'type': 'RotateProxy', 'speed': [0, 8, 0]}]),
              group('Flag', [mesh('Pole', 'cylinder', 'steel', (0, 1.5, 0), None, (0.1, 1.5, 0.1)),
                             mesh('Cloth', 'box', 'red', (0.6, 2.6, 0), None, (1.2, 0.7, 0.03)),
                             mesh('Spot', 'sphere', 'white', (0.6, 2.6, -0.02), None, (0.4, 0.4, 0.02))],
@@ -712,8 +738,8 @@ def place_moon():
              ]
     for i, (x, z, r) in enumerate([(-6, 0, 1.6), (5.5, -1.5, 1.2), (-3, 8, 2.0), (8, 3, 1.4),
                                    (-8.5, 5, 1.0)]):
-        parts.append(mesh('Crater%d' % i, 'torus', 'moonDark', (x, 0.0, z), None, (r * 2, 0.3, r * 2)))
-        parts.append(mesh('Pit%d' % i, 'cylinder', '#B4B0BC', (x, 0.005, z), None, (r * 1.5, 0.005, r * 1.5)))
+        parts.append(mesh('Crater%d' % i, 'torus', '#E2DFE8', (x, 0.0, z), None, (r * 2, 0.5, r * 2)))
+        parts.append(mesh('Pit%d' % i, 'cylinder', 'moonDark', (x, 0.005, z), None, (r * 1.5, 0.005, r * 1.5)))
     return group('Moon', parts)
 
 
