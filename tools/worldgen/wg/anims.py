@@ -476,8 +476,23 @@ def eyes():
                         'transitions': trans}]}
 
 
+def crowd(rows):
+    """Fans hopping out of step, two by two."""
+    length = 0.9
+    curves = []
+    for k in range(rows * 12):
+        phase = ((k * 7) % 12) / 12.0
+        hop = [(0, 0, 0, 0), (0.3, 0, 0.35, 0), (0.55, 0, 0, 0), (1, 0, 0, 0)]
+        curves.append({'path': 'Fan%d/Hop' % k, 'property': 'position',
+                       'keys': keys(shift(hop, phase), length)})
+    clip = {'name': 'Cheer', 'length': length, 'loop': True, 'curves': curves}
+    return {'parameters': [], 'clips': [clip],
+            'layers': [{'name': 'Base', 'default': 'Cheer', 'states': [state(clip)]}]}
+
+
 CONTROLLERS = {
     'CowHome': cow_home, 'CowExercise': cow_exercise, 'CowRank': cow_rank,
     'CowBattle': cow_battle, 'CowEyes': eyes, 'Opponent': opponent, 'Dummy': dummy,
-    'CowSleep': sleep,
+    'CowSleep': sleep, 'Crowd1': lambda: crowd(1), 'Crowd2': lambda: crowd(2),
+    'Crowd3': lambda: crowd(3),
 }

@@ -576,8 +576,8 @@ def tree(name, pos, s=1.0, color='leaf'):
 
 
 def spectator(name, pos, color, rot=(0, 0, 0), s=1.0):
-    """A little cheering cow in the crowd."""
-    return group(name, [
+    """A little cheering cow in the crowd; the crowd's clip hops its "Hop"."""
+    return group(name, [group('Hop', [
         ball('Body', color, (0, 0.45 * s, 0), (0.7 * s, 0.8 * s, 0.6 * s), shadow=True),
         ball('Head', 'cow', (0, 1.05 * s, 0), (0.62 * s, 0.55 * s, 0.55 * s)),
         ball('Muzzle', 'muzzle', (0, 0.96 * s, -0.24 * s), (0.4 * s, 0.24 * s, 0.2 * s)),
@@ -587,4 +587,4 @@ def spectator(name, pos, color, rot=(0, 0, 0), s=1.0):
         mesh('HornR', 'cone', 'horn', (0.2 * s, 1.28 * s, 0), (0, 0, -35), (0.1 * s, 0.2 * s, 0.1 * s)),
         mesh('ArmL', 'capsule', color, (-0.38 * s, 0.85 * s, 0), (0, 0, -30), (0.16 * s, 0.22 * s, 0.16 * s)),
         mesh('ArmR', 'capsule', color, (0.38 * s, 0.85 * s, 0), (0, 0, 30), (0.16 * s, 0.22 * s, 0.16 * s)),
-    ], pos=pos, rot=rot)
+    ])], pos=pos, rot=rot)

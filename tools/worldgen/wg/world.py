@@ -485,17 +485,20 @@ def spotlight(name, pos, aim_rot, color='yellow'):
     ], pos=pos, rot=aim_rot)
 
 
+CROWD_ROW = 12   # fans in a row, however wide: one cheering clip per row count
+
+
 def crowd(name, z, colors, rows=2, width=12.0, y0=0.0):
     out = []
     k = 0
     for r in range(rows):
-        n = int(width / 1.0)
+        n = CROWD_ROW
         for i in range(n):
             x = -width / 2 + (i + 0.5) * width / n + (0.4 if r % 2 else 0)
             out.append(pr.spectator('Fan%d' % k, (x, y0 + r * 0.8, z - r * 1.0),
                                     colors[(k * 3) % len(colors)], rot=(0, 180, 0), s=0.9))
             k += 1
-    return group(name, out, rot=(0, 0, 0))
+    return group(name, out, comps=[{'type': 'Animator', 'controller': 'anim/Crowd%d' % rows}])
 
 
 def rank():
