@@ -155,11 +155,17 @@ void RegisterRenderComponents() {
     reg.Register<MeshRenderer>()
         .Member("flatShading", &MeshRenderer::flatShading)
         .Member("castShadows", &MeshRenderer::castShadows)
+        .Member("shadowScale", &MeshRenderer::shadowScale)
+        .Member("unlit", &MeshRenderer::unlit)
         .Custom("color", ColorField(&MeshRenderer::color))
         .Custom("mesh", [](Component& c, const nlohmann::json& v, std::string& error) {
             auto k = v.is_string() ? ParseMeshKind(v.get<std::string>()) : std::nullopt;
             if (!k) {
-                error = "mesh is one of box, sphere, cylinder, capsule, cone, plane: " + v.dump();
+                error = "mesh is one of";
+                for (MeshKind kind : kAllMeshKinds)
+                    error += std::string(kind == kAllMeshKinds[0] ? " " : ", ") +
+                             std::string(MeshKindName(kind));
+                error += ": " + v.dump();
                 return false;
             }
             static_cast<MeshRenderer&>(c).mesh = *k;
@@ -167,6 +173,7 @@ void RegisterRenderComponents() {
         });
     reg.Register<Light>()
         .Custom("intensity", NumberField(&Light::intensity))
+        .Custom("rim", NumberField(&Light::rim))
         .Custom("color", ColorField(&Light::color))
         .Custom("ambientSky", ColorField(&Light::ambientSky))
         .Custom("ambientGround", ColorField(&Light::ambientGround));

@@ -92,7 +92,9 @@ class MeshRenderer : public Component {
     MeshKind mesh = MeshKind::Box;
     glm::vec4 color{1.0f};
     bool flatShading = false;
-    bool castShadows = true;  // soft contact shadow on the ground below
+    bool castShadows = true;   // soft contact shadow on the ground below
+    float shadowScale = 1.0f;  // the shadow's size against the mesh's footprint
+    bool unlit = false;        // shows its colour as it is: screens, flames, lava, stars
 };
 
 class Light : public Component {
@@ -103,6 +105,8 @@ class Light : public Component {
     float intensity = 1.0f;
     glm::vec3 ambientSky{0.55f, 0.58f, 0.66f};
     glm::vec3 ambientGround{0.32f, 0.30f, 0.28f};
+    // Brightening along silhouettes, tinted by the sky ambient; 0: none.
+    float rim = 0.0f;
 };
 
 // Adds the camera, mesh renderer and light types to the component registry.

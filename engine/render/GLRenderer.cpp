@@ -8,6 +8,7 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ContactShadow.h"
 #include "engine/render/GLShader.h"
 #include "engine/render/SpriteStore.h"
 #include "engine/render/TextCache.h"
@@ -71,6 +72,7 @@ std::unique_ptr<Renderer> MakeGLRenderer(std::string* error) {
 GLRenderer::GLRenderer() = default;
 
 GLRenderer::~GLRenderer() {
+    ReleaseTarget();
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
@@ -102,6 +104,9 @@ bool GLRenderer::Init(std::string* error) {
     uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
     uAmbSky_ = glGetUniformLocation(meshProgram_, "uAmbientSky");
     uAmbGround_ = glGetUniformLocation(meshProgram_, "uAmbientGround");
+    uCameraPos_ = glGetUniformLocation(meshProgram_, "uCameraPos");
+    uRim_ = glGetUniformLocation(meshProgram_, "uRim");
+    uUnlit_ = glGetUniformLocation(meshProgram_, "uUnlit");
     uSkyTop_ = glGetUniformLocation(skyProgram_, "uTop");
     uSkyBottom_ = glGetUniformLocation(skyProgram_, "uBottom");
     uQuadViewProj_ = glGetUniformLocation(quadProgram_, "uViewProj");
@@ -301,8 +306,8 @@ void GLRenderer::ClearFor(const Camera& cam) {
     }
 }
 
-void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
-                          const glm::vec4& color) {
+void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, const glm::vec4& color,
+                          bool unlit) {
     FlushQuads();
     GpuMesh& m = MeshFor(kind, flat);
     glUseProgram(meshProgram_);
@@ -315,6 +320,9 @@ void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
     glUniform3fv(uLightColor_, 1, glm::value_ptr(light_.color));
     glUniform3fv(uAmbSky_, 1, glm::value_ptr(light_.ambientSky));
     glUniform3fv(uAmbGround_, 1, glm::value_ptr(light_.ambientGround));
+    glUniform3fv(uCameraPos_, 1, glm::value_ptr(cameraPos_));
+    glUniform1f(uRim_, light_.rim);
+    glUniform1f(uUnlit_, unlit ? 1.0f : 0.0f);
     if (color.a < 1.0f) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -333,7 +341,7 @@ void GLRenderer::DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& 
     glDepthMask(GL_TRUE);
     for (MeshRenderer* m : meshes) {
         if (!cam.Sees(m->node()->layer())) continue;
-        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color);
+        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color, m->unlit);
     }
     DrawContactShadows(meshes);
 }
@@ -341,9 +349,10 @@ void GLRenderer::DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& 
 void GLRenderer::DrawContactShadows(const std::vector<MeshRenderer*>& meshes) {
     // A soft dark disc on the highest ground plane under each shadow caster:
     // cheap, and enough to sit objects on the floor.
-    std::vector<const MeshRenderer*> grounds;
+    std::vector<ShadowGround> grounds;
     for (const MeshRenderer* m : meshes)
-        if (m->mesh == MeshKind::Plane) grounds.push_back(m);
+        if (m->mesh == MeshKind::Plane)
+            grounds.push_back(MakeShadowGround(m->node()->localToWorldMatrix()));
     if (grounds.empty()) return;
     BeginQuads(viewProj_);
     glDepthMask(GL_FALSE);
@@ -351,13 +360,11 @@ void GLRenderer::DrawContactShadows(const std::vector<MeshRenderer*>& meshes) {
         if (!m->castShadows || m->mesh == MeshKind::Plane || m->color.a < 1.0f) continue;
         glm::vec3 p = m->node()->position();
         glm::vec3 s = m->node()->lossyScale();
-        float groundY = -1e30f;
-        for (const MeshRenderer* g : grounds) {
-            glm::vec3 gp = g->node()->position();
-            if (gp.y <= p.y && gp.y > groundY) groundY = gp.y;
-        }
-        if (groundY < -1e29f) continue;
-        float rx = std::abs(s.x) * 0.75f, rz = std::abs(s.z) * 0.75f;
+        const std::optional<float> ground = GroundBelow(p, grounds);
+        if (!ground) continue;
+        const float groundY = *ground;
+        float rx = std::abs(s.x) * 0.75f * m->shadowScale,
+              rz = std::abs(s.z) * 0.75f * m->shadowScale;
         float height = p.y - groundY;
         float fade = std::clamp(1.0f - height / (std::abs(s.y) * 2.0f + 1.0f), 0.15f, 1.0f);
         float y = groundY + 0.01f;
@@ -429,12 +436,62 @@ void GLRenderer::FlushQuads() {
     quads_.clear();
 }
 
+void GLRenderer::ReleaseTarget() {
+    if (target_.fbo) glDeleteFramebuffers(1, &target_.fbo);
+    if (target_.color) glDeleteRenderbuffers(1, &target_.color);
+    if (target_.depth) glDeleteRenderbuffers(1, &target_.depth);
+    const bool failed = target_.failed;
+    target_ = Target{};
+    target_.failed = failed;
+}
+
+bool GLRenderer::BindTarget() {
+    if (target_.failed || kSamples <= 1) return false;
+    if (!target_.fbo || target_.width != width_ || target_.height != height_) {
+        ReleaseTarget();
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        const int samples = std::min(kSamples, int(most));
+        if (samples <= 1) {
+            target_.failed = true;
+            return false;
+        }
+        glGenFramebuffers(1, &target_.fbo);
+        glGenRenderbuffers(1, &target_.color);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width_,
+                                         height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  target_.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  target_.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warning("Renderer: no multisampled frame target here; edges stay aliased");
+            ReleaseTarget();
+            target_.failed = true;
+            return false;
+        }
+        target_.width = width_;
+        target_.height = height_;
+        target_.samples = samples;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
+    return true;
+}
+
 void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
     long frames = stats_.frames;
     stats_ = RenderStats{};
     stats_.frames = frames + 1;
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
+    const bool multisampled = BindTarget();
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     clipOn_ = false;
@@ -456,6 +513,7 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         light_.color = light->color * light->intensity;
         light_.ambientSky = light->ambientSky;
         light_.ambientGround = light->ambientGround;
+        light_.rim = light->rim;
     } else {
         light_ = LightState{};
         light_.direction = glm::normalize(light_.direction);
@@ -482,6 +540,7 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
     }
     for (Camera* cam : cameras) {
         ClearFor(*cam);
+        cameraPos_ = cam->node()->position();
         viewProj_ = cam->ViewProjection(width_, height_);
         DrawWorld(*cam, meshes);
         viewProj_ = cam->ViewProjection(width_, height_);
@@ -508,18 +567,27 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         Camera::MakeUICamera(ui);
         float aspect = float(width_) / float(height_);
         viewProj_ = ui.ProjectionMatrix(aspect);  // at the origin, looking along +z
+        cameraPos_ = glm::vec3(0.0f);
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCanvases(canvases, false);
     }
     FlushQuads();
     SetClip(nullptr);
     glBindVertexArray(0);
+    if (multisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
 }
 
 bool GLRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     width = width_;
     height = height_;
     std::vector<std::uint8_t> raw(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);  // the resolved frame
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     rgba.resize(raw.size());

@@ -34,6 +34,9 @@ struct TextBitmap;
 
 class GLRenderer final : public Renderer {
   public:
+    // Samples per pixel of the frame target (0 or 1: none).
+    static constexpr int kSamples = 4;
+
     GLRenderer();
     ~GLRenderer() override;
     bool Init(std::string* error);
@@ -64,7 +67,8 @@ class GLRenderer final : public Renderer {
     const Region& whiteRegion() const { return white_; }
     void SetClip(const glm::ivec4* scissor);  // x, y (bottom-left), w, h in pixels; null: none
     void FlushQuads();
-    void DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, const glm::vec4& color);
+    void DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, const glm::vec4& color,
+                  bool unlit = false);
     int width() const { return width_; }
     int height() const { return height_; }
     const glm::mat4& viewProjection() const { return viewProj_; }
@@ -84,12 +88,22 @@ class GLRenderer final : public Renderer {
         glm::vec3 color{1.0f};
         glm::vec3 ambientSky{0.55f, 0.58f, 0.66f};
         glm::vec3 ambientGround{0.32f, 0.30f, 0.28f};
+        float rim = 0.0f;
+    };
+    // The frame is drawn into a multisampled target and resolved into the
+    // window at the end, so low-poly edges stay smooth at phone sizes.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+        bool failed = false;  // the driver refused: draw straight into the window
     };
 
     GpuMesh& MeshFor(MeshKind kind, bool flat);
     void ClearFor(const Camera& cam);
     void DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& meshes);
     void DrawContactShadows(const std::vector<MeshRenderer*>& meshes);
+    bool BindTarget();
+    void ReleaseTarget();
     void DrawParticles(const Camera& cam, const std::vector<Component*>& systems);
     // World-space canvases keep the world's depth and are depth tested.
     void DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSpace);
@@ -99,8 +113,8 @@ class GLRenderer final : public Renderer {
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, quadProgram_ = 0;
     GLint uModel_ = -1, uMeshViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
-          uLightColor_ = -1, uAmbSky_ = -1, uAmbGround_ = -1, uSkyTop_ = -1, uSkyBottom_ = -1,
-          uQuadViewProj_ = -1;
+          uLightColor_ = -1, uAmbSky_ = -1, uAmbGround_ = -1, uCameraPos_ = -1, uRim_ = -1,
+          uUnlit_ = -1, uSkyTop_ = -1, uSkyBottom_ = -1, uQuadViewProj_ = -1;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
     std::map<std::pair<int, bool>, GpuMesh> meshes_;
 
@@ -116,6 +130,8 @@ class GLRenderer final : public Renderer {
     glm::ivec4 clip_{0};
     glm::mat4 viewProj_{1.0f};
     LightState light_;
+    glm::vec3 cameraPos_{0.0f};
+    Target target_;
     int width_ = 0, height_ = 0;
 };
 

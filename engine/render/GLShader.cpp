@@ -72,27 +72,42 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
     vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uViewProj * world;
 }
 )";
 
-// One directional light over a sky/ground ambient, with a soft wrap so the
-// shadow side keeps some shape (the cartoon look).
+// One directional light over a sky/ground ambient, plus a rim of light
+// along the silhouette (uRim, 0 for none) that lifts rounded toys off a
+// background of the same colour: the cartoon look.
 const char* const kMeshFragment = R"(
 in vec3 vNormal;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
+uniform vec3 uCameraPos;
+uniform float uRim;
+uniform float uUnlit;
 out vec4 fragColor;
 void main() {
+    if (uUnlit > 0.5) {
+        fragColor = uColor;
+        return;
+    }
     vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPos - vWorld);
     float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 c = uColor.rgb * (ambient + uLightColor * diffuse);
+    float edge = 1.0 - max(dot(n, toEye), 0.0);
+    c += uRim * edge * edge * edge * (0.4 + 0.6 * uColor.rgb) * uAmbientSky;
     fragColor = vec4(c, uColor.a);
 }
 )";

@@ -391,7 +391,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
                 glDepthMask(GL_TRUE);
                 glm::vec4 col = mr->color;
                 col.a *= CanvasGroup::AlphaAt(&n);
-                DrawMesh(mr->mesh, mr->flatShading, n.localToWorldMatrix(), col);
+                DrawMesh(mr->mesh, mr->flatShading, n.localToWorldMatrix(), col, mr->unlit);
                 quadDepth();
             } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
                 FlushQuads();

@@ -96,6 +96,79 @@ void Sphere(Builder& b, float radius, float yOffsetTop, float yOffsetBottom, int
     Lathe(b, profile, normals);
 }
 
+// The unit cube with its edges rounded by `kRound`: face grids whose outer
+// cells are pushed onto quarter circles, so the flat middle stays two triangles
+// wide and the bevel gets its own rows.
+constexpr float kRound = 0.15f;
+
+void RoundedBox(Builder& b) {
+    const float c = 0.5f - kRound;
+    // tan(0°, 15°, 30°, 45°): even steps of angle over each face's half of the bevel.
+    const float steps[] = {0.0f, 0.26795f, 0.57735f, 1.0f};
+    std::vector<float> coords;
+    for (int i = 3; i >= 0; --i) coords.push_back(-c - kRound * steps[i]);
+    for (int i = 0; i <= 3; ++i) coords.push_back(c + kRound * steps[i]);
+    const int n = static_cast<int>(coords.size());
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const auto& face : normals) {
+        glm::vec3 u = std::abs(face.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(face, u);
+        const auto base = static_cast<std::uint32_t>(b.m.vertices.size());
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                glm::vec3 p = face * 0.5f + u * coords[size_t(i)] + v * coords[size_t(j)];
+                glm::vec3 inner = glm::clamp(p, glm::vec3(-c), glm::vec3(c));
+                glm::vec3 d = p - inner;
+                glm::vec3 dir = glm::length(d) > 1e-6f ? glm::normalize(d) : face;
+                b.Add(inner + dir * kRound, dir);
+            }
+        for (int j = 0; j + 1 < n; ++j)
+            for (int i = 0; i + 1 < n; ++i) {
+                auto i0 = base + std::uint32_t(j * n + i);
+                b.Quad(i0, i0 + 1, i0 + std::uint32_t(n) + 1, i0 + std::uint32_t(n));
+            }
+    }
+}
+
+void Torus(Builder& b) {
+    constexpr float kMajor = 0.35f, kMinor = 0.15f;
+    constexpr int kTube = 12;
+    const auto base = static_cast<std::uint32_t>(b.m.vertices.size());
+    for (int s = 0; s <= kSegments; ++s) {
+        float a = 2.0f * kPi * float(s) / float(kSegments);
+        glm::vec3 out(std::cos(a), 0.0f, std::sin(a));
+        for (int t = 0; t <= kTube; ++t) {
+            float q = 2.0f * kPi * float(t) / float(kTube);
+            glm::vec3 n = out * std::cos(q) + glm::vec3(0, std::sin(q), 0);
+            b.Add(out * kMajor + n * kMinor, n);
+        }
+    }
+    const std::uint32_t stride = kTube + 1;
+    for (int s = 0; s < kSegments; ++s)
+        for (int t = 0; t < kTube; ++t) {
+            auto i0 = base + std::uint32_t(s) * stride + std::uint32_t(t);
+            b.Quad(i0, i0 + 1, i0 + stride + 1, i0 + stride);
+        }
+}
+
+void Wedge(Builder& b) {
+    // Corners of the triangular section (y, z), repeated at x = -0.5 and +0.5.
+    const glm::vec3 p[6] = {{-0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {-0.5f, -0.5f, 0.5f},
+                            {0.5f, -0.5f, -0.5f},  {0.5f, 0.5f, -0.5f},  {0.5f, -0.5f, 0.5f}};
+    auto quad = [&](int a, int c, int d, int e, glm::vec3 n) {
+        b.Quad(b.Add(p[a], n), b.Add(p[c], n), b.Add(p[d], n), b.Add(p[e], n));
+    };
+    auto tri = [&](int a, int c, int d, glm::vec3 n) {
+        b.Tri(b.Add(p[a], n), b.Add(p[c], n), b.Add(p[d], n));
+    };
+    quad(0, 3, 5, 2, {0, -1, 0});                                   // bottom
+    quad(0, 1, 4, 3, {0, 0, -1});                                   // back
+    quad(1, 2, 5, 4, glm::normalize(glm::vec3(0.0f, 1.0f, 1.0f)));  // slope
+    tri(0, 2, 1, {-1, 0, 0});
+    tri(3, 4, 5, {1, 0, 0});
+}
+
 MeshData Smooth(MeshKind kind) {
     Builder b;
     switch (kind) {
@@ -117,6 +190,34 @@ MeshData Smooth(MeshKind kind) {
             // Slant normal of a cone of radius 0.5 and height 1.
             glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.5f));
             Lathe(b, {{0.5f, 0.0f}, {0.0f, 1.0f}}, {n, n});
+            Disc(b, 0.0f, 0.5f, false);
+            break;
+        }
+        case MeshKind::RoundedBox:
+            RoundedBox(b);
+            break;
+        case MeshKind::Torus:
+            Torus(b);
+            break;
+        case MeshKind::Wedge:
+            Wedge(b);
+            break;
+        case MeshKind::Hemisphere: {
+            std::vector<glm::vec2> profile, normals;
+            const int rings = kRings / 2;
+            for (int r = 0; r <= rings; ++r) {
+                float phi = 0.5f * kPi * float(r) / float(rings);  // 0 at the rim
+                profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi)});
+                normals.push_back({std::cos(phi), std::sin(phi)});
+            }
+            Lathe(b, profile, normals);
+            Disc(b, 0.0f, 0.5f, false);
+            break;
+        }
+        case MeshKind::Frustum: {
+            glm::vec2 n = glm::normalize(glm::vec2(1.0f, 0.25f));
+            Lathe(b, {{0.5f, 0.0f}, {0.25f, 1.0f}}, {n, n});
+            Disc(b, 1.0f, 0.25f, true);
             Disc(b, 0.0f, 0.5f, false);
             break;
         }
@@ -178,6 +279,16 @@ std::string_view MeshKindName(MeshKind kind) {
             return "cone";
         case MeshKind::Plane:
             return "plane";
+        case MeshKind::RoundedBox:
+            return "roundedbox";
+        case MeshKind::Torus:
+            return "torus";
+        case MeshKind::Wedge:
+            return "wedge";
+        case MeshKind::Hemisphere:
+            return "hemisphere";
+        case MeshKind::Frustum:
+            return "frustum";
     }
     return "box";
 }

@@ -24,4 +24,6 @@ void RegisterGameComponents() {
     RegisterPresentationComponents();
     // Camera anchors and character parts of the world asset.
     RegisterWorldComponents();
+    // What makes the characters walk, blink, sweat and dress.
+    RegisterPresentationComponents();
 }

@@ -12,12 +12,4 @@ void RegisterWorldComponents() {
         .Member<GetObjectProxy>("PlayerList", &GetObjectProxy::playerListPaths)
         .Member<GetObjectProxy>("ItemList", &GetObjectProxy::itemListPaths)
         .Member<GetObjectProxy>("upgradeFx", &GetObjectProxy::upgradeFxPath);
-    reg.Register<CowMoveProxy>()
-        .Custom("radius", eng::NumberField(&CowMoveProxy::radius))
-        .Custom("rotatoSpeed", eng::NumberField(&CowMoveProxy::rotatoSpeed))
-        .Custom("moveSpeed", eng::NumberField(&CowMoveProxy::moveSpeed))
-        .Member<CowMoveProxy>("CanMove", &CowMoveProxy::CanMove)
-        .Custom("runTime", eng::NumberField(&CowMoveProxy::runTime))
-        .Custom("jumpTime", eng::NumberField(&CowMoveProxy::jumpTime))
-        .Custom("cameraOffest", eng::VectorField(&CowMoveProxy::cameraOffest));
 }

@@ -9,6 +9,7 @@
 #include "engine/log/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "presentation/CowMoveProxy.h"
 #include "world/CameraFocusPort.h"
 #include "world/UpgradeType.h"
 #include "world/WorldComponents.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Makes the effect components loadable from assets and gives every button
-// of the game its press squash.
-
+// The presentation components made known to the asset loader: the effects
+// (and every button's press squash), the touch area, and the characters'
+// movement, looks, eyes, sweat, training dummy, bone resets, spinning
+// decorations and held props.
 void RegisterPresentationComponents();

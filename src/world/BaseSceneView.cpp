@@ -47,7 +47,7 @@ void BaseSceneView::SetScene() {
     characterGO = character;
     characterAnim = character->GetComponentInChildren<eng::Animator>(true);
     getObject = character->GetComponent<GetObjectProxy>();
-    cowMoveProxy = character->GetComponent<CowMoveProxy>();
+    cowMoveProxy = character->GetComponent<ICowMove>();
 }
 
 void BaseSceneView::Show(bool isShow) {
@@ -75,7 +75,7 @@ void BaseSceneView::SetCharacterPos(eng::Node* pos) {
 
 void BaseSceneView::SetPlayer(const std::string& name) {
     ShowTool(name);
-    if (CowMoveProxy* move = cowMoveProxy.Get()) move->StopMove();
+    if (ICowMove* move = cowMoveProxy.Get()) move->StopMove();
 }
 
 void BaseSceneView::ShowTool(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Node.h"
+#include "world/CowMovePort.h"
 #include "world/SceneViewPort.h"
 #include "world/WorldComponents.h"
 
@@ -51,7 +52,7 @@ class BaseSceneView : public ISceneView {
     eng::Handle<eng::Node> characterGO;
     eng::Handle<eng::Animator> characterAnim;
     eng::Handle<GetObjectProxy> getObject;
-    eng::Handle<CowMoveProxy> cowMoveProxy;
+    eng::Handle<ICowMove> cowMoveProxy;
 
   private:
     eng::Handle<eng::Node> itemGO_;

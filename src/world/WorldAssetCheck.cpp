@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "world/CameraFocusPort.h"
+#include "world/CowMovePort.h"
 #include "world/UpgradeType.h"
 #include "world/WorldComponents.h"
 
@@ -84,7 +85,7 @@ class Checker {
         if (!character) return Add(where + ": no Character");
         const auto* objects = character->GetComponent<GetObjectProxy>();
         if (!objects) Add(where + "/Character: no GetObjectProxy");
-        if (!character->GetComponent<CowMoveProxy>()) Add(where + "/Character: no CowMoveProxy");
+        if (!character->GetComponent<ICowMove>()) Add(where + "/Character: no CowMoveProxy");
         if (objects) {
             Names(where + "/Character", "equipment", Named(objects->PlayerList), want.tools);
             Names(where + "/Character", "decoration", Named(objects->ItemList), want.items);

@@ -1,7 +1,5 @@
 #include "world/WorldComponents.h"
 
-#include "core/ToolMgr.h"
-
 void CameraPosProxy::Awake() {
     orinalPos = node()->localPosition();
 }
@@ -51,34 +49,4 @@ void GetObjectProxy::OnCloned(const CloneMap& map) {
     RemapAll(PlayerList, map);
     RemapAll(ItemList, map);
     Remap(upgradeFx, map);
-}
-
-void CowMoveProxy::Awake() {
-    centerPoint = node()->position();
-    targetPosition = centerPoint;
-    CollectAnimators();
-}
-
-void CowMoveProxy::CollectAnimators() {
-    animators.clear();
-    for (const auto& child : node()->children())
-        if (eng::Animator* a = child->GetComponent<eng::Animator>()) animators.emplace_back(a);
-}
-
-void CowMoveProxy::OnCloned(const CloneMap& map) {
-    for (auto& a : animators) Remap(a, map);
-}
-
-void CowMoveProxy::StopMove() {
-    CanRotato = false;
-    curTime = 0.0f;
-    isMove = false;
-    PlayAni("Action" + std::to_string(ToolMgr::RangeWithMax(1, 4)));
-}
-
-void CowMoveProxy::PlayAni(const std::string& name) {
-    // A character that has not woken yet (inactive in the asset) has not looked for them.
-    if (!awoken()) CollectAnimators();
-    for (auto& h : animators)
-        if (eng::Animator* a = h.Get(); a && a->node()->activeInHierarchy()) a->SetTrigger(name);
 }

@@ -1,14 +1,13 @@
 #pragma once
 // Small components the world asset carries for its views: the camera
-// anchors' centres, each character's object lists and its movement state.
-// The walking and action cycle of the characters and the camera's use of
-// the anchors are built elsewhere; these hold the data and the lookups.
+// anchors' centres and each character's object lists. The characters'
+// movement and looks are presentation components (the views reach the mover
+// through world/CowMovePort.h).
 
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/PrefabLinks.h"
 #include "engine/scene/Component.h"
@@ -44,36 +43,4 @@ class GetObjectProxy : public eng::Component, public eng::PrefabLinked {
 
     bool ResolvePrefabLinks(eng::Node& prefabRoot, std::string& error) override;
     void OnCloned(const CloneMap& map) override;
-};
-
-// A character's movement state. A stop ends any walk and starts one of the
-// four action clips.
-class CowMoveProxy : public eng::Component {
-    ENG_COMPONENT(CowMoveProxy)
-
-    glm::vec3 centerPoint{0.0f};
-    float radius = 10.0f;
-    bool CanRotato = false;
-    float rotatoSpeed = 1.5f;
-    float moveSpeed = 5.0f;
-    glm::vec3 rotatoDir{0.0f, 1.0f, 0.0f};
-    glm::vec3 targetPosition{0.0f};
-    bool isMove = false;
-    bool CanMove = true;
-    std::vector<eng::Handle<eng::Animator>> animators;
-    float curTime = 0.0f;
-    float jumpTime = 3.5f;
-    float runTime = 5.0f;
-    glm::vec3 cameraOffest{0.0f};
-
-    void StopMove();
-    // Sets the trigger on every controller whose node is active.
-    void PlayAni(const std::string& name);
-    void OnCloned(const CloneMap& map) override;
-
-  protected:
-    void Awake() override;
-
-  private:
-    void CollectAnimators();
 };

@@ -129,9 +129,6 @@ const Allowed kAllowed[] = {
     {SendType::LoadingProgress, Side::SentOnly, "LoadingWindow"},
     {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
     {SendType::ShowRate, Side::SentOnly, "RateMgr"},
-    {SendType::ShowCow, Side::SentOnly, "CowShowProxy"},
-    {SendType::SetPlayer, Side::SentOnly, "CharShowProxy"},
-    {SendType::TimeScaleChange, Side::SentOnly, "SweatProxy"},
     // Until the sending control exists.
     {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
 };

@@ -7,6 +7,7 @@
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "engine/ui/EventSystem.h"
+#include "presentation/CowMoveProxy.h"
 #include "support/CameraFixture.h"
 #include "world/HomeSceneView.h"
 #include "world/WorldComponents.h"

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/log/Log.h"
 #include "engine/render/Camera.h"
+#include "presentation/CowMoveProxy.h"
 #include "support/GameFixture.h"
 #include "world/CameraFocusPort.h"
+#include "world/CowMovePort.h"
+#include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
 namespace {
@@ -141,8 +145,10 @@ TEST_F(WorldAsset, TheEnvironmentNeedsItsMainCamera) {
 
 TEST_F(WorldAsset, ACharacterWithoutItsComponentsOrActionsIsNamed) {
     eng::Node* character = world->Find("Scene/M2/M2_2/Character");
-    eng::DestroyNow(character->GetComponent<CowMoveProxy>());
-    eng::DestroyNow(character->GetComponentInChildren<eng::Animator>(true));
+    eng::DestroyNow(character->GetComponent<ICowMove>());
+    // The eyes have a controller of their own: none is left to stand in.
+    for (eng::Animator* a : character->GetComponentsInChildren<eng::Animator>(true))
+        eng::DestroyNow(a);
     const auto problems = WorldAssetCheck::Check(*world);
     const std::string at = world->name() + "/Scene/M2/M2_2/Character: ";
     EXPECT_EQ(problems,

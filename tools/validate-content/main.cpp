@@ -14,6 +14,7 @@
 #include "engine/assets/Content.h"
 #include "launch/GameComponents.h"
 #include "launch/GameIdentity.h"
+#include "presentation/CharacterAssetCheck.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldAssetCheck.h"
 
@@ -44,6 +45,14 @@ int main(int argc, char** argv) {
     for (const std::string& p : worldProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!worldProblems.empty()) {
         std::fprintf(stderr, "validate-content: %zu world problem(s)\n", worldProblems.size());
+        return 1;
+    }
+    // The characters: their movers' triggers and clip events, eyes, looks and props.
+    const auto characterProblems = CharacterAssetCheck::Run();
+    for (const std::string& p : characterProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!characterProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu character problem(s)\n",
+                     characterProblems.size());
         return 1;
     }
     std::printf(

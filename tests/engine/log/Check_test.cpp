@@ -116,7 +116,7 @@ TEST(Check, PassesTheConditionThroughAndLogsOnlyFailures) {
     EXPECT_FALSE(ENG_CHECK(1 + 1 == 3, "count again"));
     ASSERT_EQ(log->entries.size(), 1u);
     EXPECT_EQ(
-        log->entries[0].message.rfind("count again (failed: 1 + 1 == 3 at check_test.cpp:", 0), 0u)
+        log->entries[0].message.rfind("count again (failed: 1 + 1 == 3 at Check_test.cpp:", 0), 0u)
         << log->entries[0].message;
 }
 

@@ -135,6 +135,57 @@ TEST_F(RenderGL, WorldCameraDrawsLitMeshesLeftHanded) {
     glm::ivec3 dim = At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2);
     EXPECT_LT(dim.r, c.r - 60);
     EXPECT_GT(dim.r, 20);
+    // An unlit mesh shows its own colour whatever the light does.
+    auto* glow = right->GetComponent<MeshRenderer>();
+    glow->unlit = true;
+    glow->color = {0.9f, 0.5f, 0.1f, 1};
+    Draw();
+    EXPECT_EQ(At(kW / 2 + int(1.2f / (2 * 5 * 0.57735f) * kH), kH / 2), glm::ivec3(230, 128, 26));
+}
+
+// The light's rim brightens a sphere towards its outline and leaves the
+// middle (facing the camera) as it was.
+TEST_F(RenderGL, RimLightBrightensTheSilhouetteOnly) {
+    SolidCamera({0, 0, 0, 1});
+    Node* sun = scene().CreateRoot("Sun");
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 0.0f;  // ambient only: the rim is all that differs
+    Node* ball = scene().CreateRoot("Ball");
+    ball->SetLocalScale(glm::vec3(4.0f));
+    ball->AddComponent<MeshRenderer>()->mesh = MeshKind::Sphere;
+    // A ball of radius 2 seen from 5 away fills the cone of half-angle asin(2 / 5).
+    const int radius = int(std::tan(std::asin(0.4f)) / 0.57735f * kH / 2);
+    // The top of the outline: the portrait frame is too narrow for the sides.
+    const int edgeY = kH / 2 - radius + 3;
+    Draw();
+    const glm::ivec3 centre = At(kW / 2, kH / 2), edge = At(kW / 2, edgeY);
+    light->rim = 1.0f;
+    Draw();
+    const glm::ivec3 rimCentre = At(kW / 2, kH / 2), rimEdge = At(kW / 2, edgeY);
+    EXPECT_LE(std::abs(rimCentre.r - centre.r), 2);
+    EXPECT_GT(rimEdge.r, edge.r + 25);
+    EXPECT_GT(rimEdge.b, edge.b + 25);
+}
+
+// The frame is multisampled: a slanted edge blends into the background
+// over a row of in-between pixels instead of stepping.
+TEST_F(RenderGL, SlantedEdgesAreSmoothed) {
+    SolidCamera({0, 0, 0, 1});
+    scene().CreateRoot("Sun")->AddComponent<Light>();
+    Node* box = scene().CreateRoot("Box");
+    box->SetLocalEulerAngles({0, 0, 30});
+    box->SetLocalScale({2, 2, 0.1f});
+    box->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    Draw();
+    const int face = At(kW / 2, kH / 2).r;
+    ASSERT_GT(face, 120);
+    int between = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const int r = At(x, y).r;
+            between += r > 25 && r < face - 25;
+        }
+    EXPECT_GT(between, 100);
 }
 
 TEST_F(RenderGL, SkyGradientRunsFromBottomToTop) {

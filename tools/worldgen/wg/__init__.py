@@ -1,0 +1,1 @@
+"""Builds the world asset, the character prefabs and their animation controllers."""
