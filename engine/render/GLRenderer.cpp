@@ -306,8 +306,8 @@ void GLRenderer::ClearFor(const Camera& cam) {
     }
 }
 
-void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model,
-                          const glm::vec4& color, bool unlit) {
+void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, const glm::vec4& color,
+                          bool unlit) {
     FlushQuads();
     GpuMesh& m = MeshFor(kind, flat);
     glUseProgram(meshProgram_);

@@ -113,8 +113,8 @@ class GLRenderer final : public Renderer {
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, quadProgram_ = 0;
     GLint uModel_ = -1, uMeshViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
-          uLightColor_ = -1, uAmbSky_ = -1, uAmbGround_ = -1, uCameraPos_ = -1, uRim_ = -1, uUnlit_ = -1,
-          uSkyTop_ = -1, uSkyBottom_ = -1, uQuadViewProj_ = -1;
+          uLightColor_ = -1, uAmbSky_ = -1, uAmbGround_ = -1, uCameraPos_ = -1, uRim_ = -1,
+          uUnlit_ = -1, uSkyTop_ = -1, uSkyBottom_ = -1, uQuadViewProj_ = -1;
     GLuint emptyVao_ = 0, quadVao_ = 0, quadVbo_ = 0;
     std::map<std::pair<int, bool>, GpuMesh> meshes_;
 

@@ -1,3 +1,5 @@
+#include "world/WorldAssetCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 #include "engine/assets/Prefab.h"
 #include "support/GameFixture.h"
 #include "world/CowMovePort.h"
-#include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
 namespace {
