@@ -656,7 +656,7 @@ def floodlight(name, pos):
 
 
 def place_volcano():
-    parts = [floor_plane('Rock', 'rockDark', (0, 0, 2), 34, 30),
+    parts = [floor_plane('Rock', 'rockDark', (0, 0, 6), 44, 48),
              ring_floor('Arena', 'rock', 4.8, 0.05, edge='lava')]
     for i, (x, z, s) in enumerate([(-7, 4, 1.0), (7, 5, 1.3), (-5, -3, 0.7), (6.5, -2, 0.8),
                                    (-8, 9, 1.6), (9, 10, 1.4)]):
@@ -701,7 +701,7 @@ def backdrop(name, z, color, w=60, h=36):
 
 def place_space():
     parts = [backdrop('Sky', 24, 'space'),
-             floor_plane('Deck', '#4A4F6A', (0, 0, 2), 30, 26),
+             floor_plane('Deck', '#4A4F6A', (0, 0, 5), 44, 44),
              ring_floor('Platform', '#7A80A0', 4.8, 0.1, edge='neonBlue'),
              mesh('Glow', 'cylinder', 'neon', (0, 0.02, 1.25), None, (11.6, 0.02, 11.6), unlit=True),
              starfield('Stars', 0),
@@ -721,8 +721,8 @@ def place_space():
 
 def place_moon():
     parts = [backdrop('Sky', 24, '#0E1030'),
-             floor_plane('Dust', 'moon', (0, 0, 2), 34, 30),
-             ring_floor('Arena', '#B3AFBE', 4.6, 0.03, edge='neonBlue'),
+             floor_plane('Dust', '#B9B5C4', (0, 0, 5), 44, 44),
+             ring_floor('Arena', '#A29DB2', 4.6, 0.03, edge='neonBlue'),
              starfield('Stars', 0, seed=5),
              group('Earth', [mesh('Ocean', 'sphere', '#3D8EF0', (0, 0, 0), None, (5, 5, 5), unlit=False),
                              mesh('Land1', 'sphere', 'green', (-0.8, 0.9, -1.6), None, (2.0, 1.6, 1.5)),
