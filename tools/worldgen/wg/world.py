@@ -14,6 +14,8 @@ from .cow import jump_rope
 
 LEVEL_STEP = 40.0
 SCENE_X = {'Home': -60.0, 'Exercise': 0.0, 'Rank': 60.0, 'Battle': 120.0}
+# The home floats well behind the rest, so that its diagonal view has only sky behind it.
+HOME_Z = -200.0
 ANCHOR_PITCH = 30.0
 
 # The home is a corner room seen across its diagonal; the flight to a new
@@ -34,7 +36,8 @@ def home_anchor_pos():
     y = math.radians(HOME_YAW)
     d = ANCHOR_DIST * 1.1 * math.cos(math.radians(ANCHOR_PITCH))
     return (SCENE_X['Home'] + HOME_CENTRE[0] - d * math.sin(y),
-            ANCHOR_DIST * 1.1 * math.sin(math.radians(ANCHOR_PITCH)), HOME_CENTRE[2] - d * math.cos(y))
+            ANCHOR_DIST * 1.1 * math.sin(math.radians(ANCHOR_PITCH)),
+            HOME_Z + HOME_CENTRE[2] - d * math.cos(y))
 
 
 def camera_root():
@@ -178,7 +181,7 @@ def home():
                    move={'radius': 1.8, 'moveSpeed': 1.5, 'rotatoSpeed': 5, 'runTime': 5,
                          'cameraOffest': [-4, 5, -11]})
     level = group('M1_0', [group('Room', room), ch, group('FurnitureRoot', furniture), wander])
-    return group('M1', [level], pos=(SCENE_X['Home'], 0, 0), active=False)
+    return group('M1', [level], pos=(SCENE_X['Home'], 0, HOME_Z), active=False)
 
 
 # ------------------------------------------------------------- exercise
