@@ -14,7 +14,6 @@
 #include "support/GameFixture.h"
 #include "world/CameraFocusPort.h"
 #include "world/CowMovePort.h"
-#include "world/WorldAssetCheck.h"
 #include "world/WorldComponents.h"
 
 namespace {

@@ -14,6 +14,8 @@ from .cow import jump_rope
 
 LEVEL_STEP = 40.0
 SCENE_X = {'Home': -60.0, 'Exercise': 0.0, 'Rank': 60.0, 'Battle': 120.0}
+# The home floats well behind the rest, so that its diagonal view has only sky behind it.
+HOME_Z = -200.0
 ANCHOR_PITCH = 30.0
 
 # The home is a corner room seen across its diagonal; the flight to a new
@@ -34,7 +36,8 @@ def home_anchor_pos():
     y = math.radians(HOME_YAW)
     d = ANCHOR_DIST * 1.1 * math.cos(math.radians(ANCHOR_PITCH))
     return (SCENE_X['Home'] + HOME_CENTRE[0] - d * math.sin(y),
-            ANCHOR_DIST * 1.1 * math.sin(math.radians(ANCHOR_PITCH)), HOME_CENTRE[2] - d * math.cos(y))
+            ANCHOR_DIST * 1.1 * math.sin(math.radians(ANCHOR_PITCH)),
+            HOME_Z + HOME_CENTRE[2] - d * math.cos(y))
 
 
 def camera_root():
@@ -178,7 +181,7 @@ def home():
                    move={'radius': 1.8, 'moveSpeed': 1.5, 'rotatoSpeed': 5, 'runTime': 5,
                          'cameraOffest': [-4, 5, -11]})
     level = group('M1_0', [group('Room', room), ch, group('FurnitureRoot', furniture), wander])
-    return group('M1', [level], pos=(SCENE_X['Home'], 0, 0), active=False)
+    return group('M1', [level], pos=(SCENE_X['Home'], 0, HOME_Z), active=False)
 
 
 # ------------------------------------------------------------- exercise
@@ -656,7 +659,7 @@ def floodlight(name, pos):
 
 
 def place_volcano():
-    parts = [floor_plane('Rock', 'rockDark', (0, 0, 2), 34, 30),
+    parts = [floor_plane('Rock', 'rockDark', (0, 0, 6), 44, 48),
              ring_floor('Arena', 'rock', 4.8, 0.05, edge='lava')]
     for i, (x, z, s) in enumerate([(-7, 4, 1.0), (7, 5, 1.3), (-5, -3, 0.7), (6.5, -2, 0.8),
                                    (-8, 9, 1.6), (9, 10, 1.4)]):
@@ -701,7 +704,7 @@ def backdrop(name, z, color, w=60, h=36):
 
 def place_space():
     parts = [backdrop('Sky', 24, 'space'),
-             floor_plane('Deck', '#4A4F6A', (0, 0, 2), 30, 26),
+             floor_plane('Deck', '#4A4F6A', (0, 0, 5), 44, 44),
              ring_floor('Platform', '#7A80A0', 4.8, 0.1, edge='neonBlue'),
              mesh('Glow', 'cylinder', 'neon', (0, 0.02, 1.25), None, (11.6, 0.02, 11.6), unlit=True),
              starfield('Stars', 0),
@@ -721,8 +724,8 @@ def place_space():
 
 def place_moon():
     parts = [backdrop('Sky', 24, '#0E1030'),
-             floor_plane('Dust', 'moon', (0, 0, 2), 34, 30),
-             ring_floor('Arena', '#B3AFBE', 4.6, 0.03, edge='neonBlue'),
+             floor_plane('Dust', '#B9B5C4', (0, 0, 5), 44, 44),
+             ring_floor('Arena', '#A29DB2', 4.6, 0.03, edge='neonBlue'),
              starfield('Stars', 0, seed=5),
              group('Earth', [mesh('Ocean', 'sphere', '#3D8EF0', (0, 0, 0), None, (5, 5, 5), unlit=False),
                              mesh('Land1', 'sphere', 'green', (-0.8, 0.9, -1.6), None, (2.0, 1.6, 1.5)),
