@@ -5,49 +5,16 @@
 
 #include <memory>
 
+#include "BenchGame.h"
 #include "CountingAllocator.h"
-#include "core/Singleton.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/AppContext.h"
-#include "engine/store/PrefStore.h"
-#include "launch/Launch.h"
 #include "presentation/CameraMgr.h"
-#include "support/TempDir.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
 
 namespace {
 
-// The real start-up on the shipped content, headless, on a manual clock.
-class Game {
+class Game : public BenchGame {
   public:
-    Game() {
-        clock_ = std::make_shared<eng::ManualClock>();
-        engine_ = std::make_unique<eng::Engine>(
-            eng::EngineConfig{clock_, std::make_shared<eng::ManualWallClock>()});
-        eng::PrefStore::Options o;
-        o.path = dir_ / "prefs.sqlite3";
-        o.durable = false;
-        o.takeBackup = false;
-        store_ = *eng::PrefStore::Open(o);
-        engine_->Adopt(store_);
-        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
-        engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
-        RegisterGameScenes(*engine_);
-        engine_->scenes().LoadScene("Main");
-        Frame();
-    }
-    ~Game() {
-        engine_->SendQuit();
-        eng::FlushDestroyed();
-        store_->Commit();
-        engine_.reset();
-        ISingleton::ResetAll();
-    }
-    void Frame() {
-        clock_->Advance(1.0 / 60);
-        engine_->Frame();
-    }
     // Turns to a scene and lets the swoop end.
     void Show(UpgradeType scene) {
         WorldMgr::Instance().CurWorldInfo()->SetCurInSceneIndex(static_cast<int>(scene));
@@ -59,12 +26,6 @@ class Game {
         if (eng::Node* cow = view ? view->GetCharTran() : nullptr)
             cow->SetPosition(cow->position() + glm::vec3(0.0f, 0.0f, 0.01f));
     }
-
-  private:
-    TempDir dir_;
-    std::shared_ptr<eng::ManualClock> clock_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::shared_ptr<eng::PrefStore> store_;
 };
 
 // Arg 0: the camera stands over the hall; 1: it follows the cow in the arena.

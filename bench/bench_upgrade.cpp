@@ -4,66 +4,32 @@
 
 #include <memory>
 
+#include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "core/LocalSave.h"
-#include "core/Singleton.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/AppContext.h"
-#include "engine/store/PrefStore.h"
 #include "game_windows/UpgradeWindow.h"
-#include "launch/Launch.h"
-#include "support/TempDir.h"
 #include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace {
 
-// The real start-up on the shipped tables, headless, on a manual clock.
-class Game {
+// A returning player: the tutorial is behind them, half the exercise chain is
+// owned, and the rest shows as previews and hidden rows.
+class Game : public BenchGame {
   public:
-    Game() {
-        clock_ = std::make_shared<eng::ManualClock>();
-        engine_ = std::make_unique<eng::Engine>(
-            eng::EngineConfig{clock_, std::make_shared<eng::ManualWallClock>()});
-        eng::PrefStore::Options o;
-        o.path = dir_ / "prefs.sqlite3";
-        o.durable = false;
-        o.takeBackup = false;
-        store_ = *eng::PrefStore::Open(o);
-        engine_->Adopt(store_);
-        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
-        engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
-        // A returning player: the tutorial is behind them, half the exercise
-        // chain is owned, and the rest shows as previews and hidden rows.
-        for (int g = 1; g <= GuideMgr::GUIDE_COUNT; ++g)
-            LocalSave::SetInt(GuideTypeName(static_cast<GuideType>(g)), 1);
-        LocalSave::SetInt(GuideMgr::GUIDE_OVER, 1);
-        for (int id = 111; id <= 125; ++id)
-            LocalSave::SetInt("Task_" + std::to_string(id) + "_World0_Level", id <= 112 ? 10 : 160);
-        LocalSave::SetString(CurrencyMgr::GOLD, "1000000000000");
-        RegisterGameScenes(*engine_);
-        engine_->scenes().LoadScene("Main");
+    Game()
+        : BenchGame(false, [] {
+              for (int g = 1; g <= GuideMgr::GUIDE_COUNT; ++g)
+                  LocalSave::SetInt(GuideTypeName(static_cast<GuideType>(g)), 1);
+              LocalSave::SetInt(GuideMgr::GUIDE_OVER, 1);
+              for (int id = 111; id <= 125; ++id)
+                  LocalSave::SetInt("Task_" + std::to_string(id) + "_World0_Level",
+                                    id <= 112 ? 10 : 160);
+              LocalSave::SetString(CurrencyMgr::GOLD, "1000000000000");
+          }) {
         for (int i = 0; i < 120; ++i) Frame();
     }
-    ~Game() {
-        engine_->SendQuit();
-        eng::FlushDestroyed();
-        store_->Commit();
-        engine_.reset();
-        ISingleton::ResetAll();
-    }
-    void Frame() {
-        clock_->Advance(1.0 / 60);
-        engine_->Frame();
-    }
-    WorldInfo& world() { return *WorldMgr::Instance().GetCurWorldInfo(); }
-
-  private:
-    TempDir dir_;
-    std::shared_ptr<eng::ManualClock> clock_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::shared_ptr<eng::PrefStore> store_;
 };
 
 // Arg 0: frames as they come, a payment every 60th (the gold changes, the

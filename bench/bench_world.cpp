@@ -7,51 +7,17 @@
 #include <memory>
 #include <new>
 
+#include "BenchGame.h"
 #include "CountingAllocator.h"
 #include "core/LocalSave.h"
-#include "core/Singleton.h"
 #include "economy/CurrencyMgr.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/AppContext.h"
-#include "engine/store/PrefStore.h"
-#include "launch/Launch.h"
-#include "support/TempDir.h"
 #include "world/WorldMgr.h"
 
 namespace {
 
-// The real start-up on the shipped tables, headless, on a manual clock.
-class Game {
+class Game : public BenchGame {
   public:
-    explicit Game(bool durable) {
-        clock_ = std::make_shared<eng::ManualClock>();
-        engine_ = std::make_unique<eng::Engine>(
-            eng::EngineConfig{clock_, std::make_shared<eng::ManualWallClock>()});
-        eng::PrefStore::Options o;
-        o.path = dir_ / "prefs.sqlite3";
-        o.durable = durable;
-        o.takeBackup = false;
-        store_ = *eng::PrefStore::Open(o);
-        engine_->Adopt(store_);
-        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
-        engine_->Emplace<eng::AppContext>(eng::AppContext{dir_.path(), {}});
-        RegisterGameScenes(*engine_);
-        engine_->scenes().LoadScene("Main");
-        Frame();
-    }
-    ~Game() {
-        engine_->SendQuit();
-        eng::FlushDestroyed();
-        store_->Commit();
-        engine_.reset();
-        ISingleton::ResetAll();
-    }
-    void Frame() {
-        clock_->Advance(1.0 / 60);
-        engine_->Frame();
-    }
-    eng::PrefStore& store() { return *store_; }
-    WorldInfo& world() { return *WorldMgr::Instance().GetCurWorldInfo(); }
+    explicit Game(bool durable) : BenchGame(durable) {}
 
     // Every task owned at ten levels with all extra levels, and gold to spare.
     void OwnEverything() {
@@ -62,14 +28,8 @@ class Game {
         CurrencyMgr::Instance().SetGold(1e30);
         WorldMgr::Instance().LoadWorldData();
         WorldMgr::Instance().LoadWorld(0);
-        store_->Commit();
+        store().Commit();
     }
-
-  private:
-    TempDir dir_;
-    std::shared_ptr<eng::ManualClock> clock_;
-    std::unique_ptr<eng::Engine> engine_;
-    std::shared_ptr<eng::PrefStore> store_;
 };
 
 // Arg 0: a new player; 1: every task owned. Payments fall once a second
