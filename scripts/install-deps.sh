@@ -9,7 +9,7 @@ packages=(
   libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin fonts-dejavu-core fonts-wqy-microhei fonts-tlwg-loma-ttf
-  xvfb xauth
+  xvfb xauth python3
 )
 
 missing=()
