@@ -87,10 +87,23 @@ std::vector<std::string> LanguageColumns() {
     return {"Key"};
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Every window in every language. Under the sanitizers (each case boots the
+// whole game, slowly) the four that differ most in script and length: the
+// optimised tree checks the rest, and a layout fault is no memory fault.
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const auto& w : WindowNames())
-        for (const auto& c : LanguageColumns()) cases.push_back({w, c});
+        for (const auto& c : LanguageColumns())
+            if (!kSanitized || c == "Key" || c == "CN" || c == "RU" || c == "DE")
+                cases.push_back({w, c});
     return cases;
 }
 
