@@ -14,19 +14,11 @@
 #include "presentation/CowShowProxy.h"
 #include "support/CharacterFixture.h"
 #include "support/GameFixture.h"
+#include "support/ShippedWorldFixture.h"
 
 namespace {
 
-class Characters : public GameFixture {
-  protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Boot();
-        world = eng::Prefabs::Get().Instantiate("Prefab/World/World_0");
-        ASSERT_NE(world, nullptr);
-    }
-    std::unique_ptr<eng::Node> world;
-};
+using Characters = ShippedWorldFixture;
 
 TEST_F(Characters, TheShippedWorldHasEverythingTheCharactersLookUp) {
     EXPECT_EQ(CharacterAssetCheck::Run(), std::vector<std::string>{});

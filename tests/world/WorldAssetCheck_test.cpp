@@ -12,23 +12,14 @@
 #include "engine/render/Camera.h"
 #include "presentation/CowMoveProxy.h"
 #include "support/GameFixture.h"
+#include "support/ShippedWorldFixture.h"
 #include "world/CameraFocusPort.h"
 #include "world/CowMovePort.h"
 #include "world/WorldComponents.h"
 
 namespace {
 
-// The shipped tables with a copy of the shipped world to break.
-class WorldAsset : public GameFixture {
-  protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        Boot();
-        world = eng::Prefabs::Get().Instantiate("Prefab/World/World_0");
-        ASSERT_NE(world, nullptr);
-    }
-    std::unique_ptr<eng::Node> world;
-};
+using WorldAsset = ShippedWorldFixture;
 
 TEST_F(WorldAsset, TheShippedWorldFitsTheTaskTable) {
     EXPECT_EQ(WorldAssetCheck::Run(), std::vector<std::string>{});
