@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <set>
@@ -13,6 +14,7 @@
 #include "data/LocalAssetMgr.h"
 #include "data/RefDataMgr.h"
 #include "data/RefLanguage.h"
+#include "data/RefSpin.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
@@ -130,6 +132,51 @@ class Checker {
         }
         if (!cash) Add("tipgift", 0, "no Cash gift");
         if (!product) Add("tipgift", 0, "no GoldProduct gift");
+    }
+
+    void CheckSpin() {
+        const auto lines = KeyLines("spin");
+        if (RefSpin::cacheMap.empty()) {
+            Add("spin", 0, "no segments: the wheel has nothing to draw");
+            return;
+        }
+        for (const auto& [id, row] : RefSpin::cacheMap) {
+            const int line = Line(lines, std::to_string(id));
+            const std::string name = "segment " + std::to_string(id);
+            if (row->Probability <= 0)
+                Add("spin", line,
+                    name + ": Probability " + std::to_string(row->Probability) +
+                        " must be positive (a segment that is never drawn has no place on the "
+                        "wheel)");
+            if (row->RewardType == RewardType::Item)
+                Add("spin", line, name + " is an Item: there are no items to give");
+            else if (row->Value <= 0)
+                Add("spin", line,
+                    name + ": Value " + std::to_string(row->Value) + " must be positive");
+        }
+        // A row past the wheel's last segment could be drawn but never shown.
+        if (const int slots = WheelSlots(); slots >= 0 && int(RefSpin::cacheMap.size()) > slots)
+            Add("spin", 0,
+                std::to_string(RefSpin::cacheMap.size()) + " segments, but the wheel has " +
+                    std::to_string(slots) + " places (ui/Win_SpinWindow.json)");
+    }
+
+    // Children of the wheel node in the window asset; -1 when there is no such asset.
+    static int WheelSlots() {
+        std::unique_ptr<TextAsset> text = LocalAssetMgr::ReadText("ui/Win_SpinWindow");
+        if (!text) return -1;
+        const nlohmann::json root = nlohmann::json::parse(text->text, nullptr, false);
+        const nlohmann::json* n = &root;
+        for (const char* name : {"Root", "BG", "spinBg"}) {
+            const nlohmann::json* next = nullptr;
+            if (n->is_object() && n->contains("children") && (*n)["children"].is_array())
+                for (const auto& c : (*n)["children"])
+                    if (c.is_object() && c.value("name", "") == name) next = &c;
+            if (!next) return 0;
+            n = next;
+        }
+        return n->contains("children") && (*n)["children"].is_array() ? int((*n)["children"].size())
+                                                                      : 0;
     }
 
     void CheckLanguage() {
@@ -332,6 +379,7 @@ std::vector<ContentProblem> ContentCheck::Run() {
     c.CheckWorld();
     c.CheckTasks();
     c.CheckTipGifts();
+    c.CheckSpin();
     c.CheckLanguage();
     return c.problems;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Checks the shipped tables the way the game loads them and reports every
 // problem a player would run into: cells the loader complains about, broken
-// precondition chains, tasks that can never unlock, and the fixed task ids
-// whose meaning the game relies on (tutorial, equipment, opponents).
+// precondition chains, tasks that can never unlock, the fixed task ids
+// whose meaning the game relies on (tutorial, equipment, opponents), and
+// prize wheel segments that could never be drawn or pay nothing.
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "core/CoDelegator.h"
 #include "data/RefLanguage.h"
+#include "data/RefSpin.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
@@ -15,11 +16,14 @@ void RefDataMgr::InitBasic() {
     RefTask::cacheMap.clear();
     RefTipGift::cacheMap.clear();
     RefLanguage::cacheMap.clear();
+    RefSpin::cacheMap.clear();
     LoadGeneric(RefUnits::cacheMap);
     LoadGeneric(RefWorld::cacheMap);
     LoadGeneric(RefTask::cacheMap);
     LoadGeneric(RefTipGift::cacheMap);
     LoadGeneric(RefLanguage::cacheMap);
+    // The prize wheel's segments.
+    LoadGeneric(RefSpin::cacheMap);
 }
 
 eng::Routine RefDataMgr::Init() {

@@ -8,8 +8,8 @@
 
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   public:
-    // The start-up tables, synchronously: units, world, task, tip gifts and
-    // the translations. Each cache is emptied first, so a second start-up
+    // The start-up tables, synchronously: units, world, task, tip gifts,
+    // the translations and the prize wheel. Each cache is emptied first, so a second start-up
     // in the same process sees exactly the files.
     void InitBasic();
     // Runs `loaders` one after another (none in this game).

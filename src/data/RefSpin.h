@@ -1,5 +1,5 @@
 #pragma once
-// Spin-wheel segments (no start-up step loads this table).
+// Spin-wheel segments, one per row in wheel order (loaded at start-up).
 
 #include <memory>
 #include <string>

@@ -123,6 +123,7 @@ void RegisterHudWindows() {
                                            {MainWindow::FLY_REWARD_PATH, ""},
                                            {MainWindow::LEFT_PANEL_PATH, ""},
                                            {"Root/LeftPanel/Tip", ""},
+                                           {"Root/LeftPanel/Spin", "Button"},
                                            {"Root/LeftPanel/AdTime", "GridLayoutGroup"},
                                            {"Root/LeftPanel/AdTime/DoubleIncome/Icon", "Image"},
                                            {"Root/LeftPanel/AdTime/DoubleIncome/Text", "Text"},

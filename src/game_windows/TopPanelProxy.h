@@ -1,9 +1,11 @@
 #pragma once
-// The HUD's left panel: the boost timers ("AdTime") and the tip buttons ("Tip").
+// The HUD's left panel: the boost timers ("AdTime"), the tip buttons ("Tip")
+// and the button of the prize wheel ("Spin").
 
 #include <memory>
 
 #include "engine/scene/Node.h"
+#include "engine/ui/Widgets.h"
 #include "game_windows/TimePanelProxy.h"
 #include "game_windows/TipPanelProxy.h"
 
@@ -11,6 +13,7 @@ class TopPanelProxy {
   public:
     static constexpr const char* TIP_PATH = "Tip";
     static constexpr const char* TIME_PATH = "AdTime";
+    static constexpr const char* SPIN_PATH = "Spin";
 
     explicit TopPanelProxy(eng::Node* itemGO);
 
@@ -18,9 +21,12 @@ class TopPanelProxy {
     eng::Handle<eng::Node> Trans;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;
+    eng::Handle<eng::Button> btnSpin;
 
     void OnOpen();
     void OnClose();
     void Update();
     void ShowBtn(bool isShow);
+    // Opens the prize wheel.
+    void OnBtnSpinClick();
 };

@@ -16,6 +16,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
+#include "economy/SpinMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/MainWindow.h"
@@ -68,6 +69,8 @@ void Launch::InitLogic() {
     FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    // The prize wheel's segments, from the table loaded above.
+    SpinMgr::Instance().Init();
     WorldMgr::Instance().Init();
     // Locked scenes are offered through the unlock window.
     WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());

@@ -7,6 +7,7 @@
 #include "data/ContentCheck.h"
 #include "data/LocalAssetMgr.h"
 #include "data/RefLanguage.h"
+#include "data/RefSpin.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
@@ -56,8 +57,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf(
-        "validate-content: tables OK (units %zu, world %zu, task %zu, tipgift %zu, language %zu)\n",
+        "validate-content: tables OK (units %zu, world %zu, task %zu, tipgift %zu, language %zu, "
+        "spin %zu)\n",
         RefUnits::cacheMap.size(), RefWorld::cacheMap.size(), RefTask::cacheMap.size(),
-        RefTipGift::cacheMap.size(), RefLanguage::cacheMap.size());
+        RefTipGift::cacheMap.size(), RefLanguage::cacheMap.size(), RefSpin::cacheMap.size());
     return 0;
 }
