@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/RefLanguage.h"
+#include "data/RefSpin.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
@@ -34,6 +35,19 @@ std::string Task(int id, const std::string& type, const std::string& name, int m
                  const std::string& pre = "None") {
     return std::to_string(id) + "\t" + type + "\t" + name + "\ticon\ttip\tFalse\t0\t" +
            std::to_string(maxLevel) + "\t0\t" + pre + "\n";
+}
+
+std::string Spin(const std::string& rows) {
+    return "s\nIndex\tRewardType\tValue\tProbability\n" + rows;
+}
+
+// A window asset whose wheel has `places` segment nodes.
+std::string SpinWindow(int places) {
+    std::string segments;
+    for (int i = 0; i < places; ++i) segments += std::string(i ? ", " : "") + "{\"name\": \"s\"}";
+    return R"({"name": "SpinWindow", "children": [{"name": "Root", "children": [{"name": "BG", )"
+           R"("children": [{"name": "spinBg", "children": [)" +
+           segments + "]}]}]}]}";
 }
 
 // The fixed ids and one task per scene: a table that passes.
@@ -71,6 +85,7 @@ class ContentChecks : public ::testing::Test {
             lang += std::string(key) + "\t礼\tG\tR\tC\t\t\t贈\t선\tP\tП\t\t\t\t禮\n";
         Write(dir_ / "refdata/language.txt", lang);
         Write(dir_ / "refdata/task.txt", GoodTasks());
+        Write(dir_ / "refdata/spin.txt", Spin("1\tCoin\t60\t3\n2\tCoin\t600\t1\n"));
         eng::SetContentRoot(dir_.path());
     }
     void TearDown() override {
@@ -80,6 +95,7 @@ class ContentChecks : public ::testing::Test {
         RefTask::cacheMap.clear();
         RefTipGift::cacheMap.clear();
         RefLanguage::cacheMap.clear();
+        RefSpin::cacheMap.clear();
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> out;
@@ -90,6 +106,9 @@ class ContentChecks : public ::testing::Test {
 };
 
 TEST_F(ContentChecks, AGoodSetPasses) {
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+    // With the window asset: a wheel with as many places as segments.
+    Write(dir_ / "ui/Win_SpinWindow.json", SpinWindow(2));
     EXPECT_EQ(Problems(), std::vector<std::string>{});
 }
 
@@ -145,10 +164,27 @@ TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
          "refdata/language.txt:3: \"Gift\" has no DE text"},
         {"task.txt", std::string("tasks\nTaskId\x80\n"),
          "refdata/task.txt: ParseTable text is not UTF-8 text, no rows loaded, name: task"},
+        {"spin.txt", Spin(""), "refdata/spin.txt: no segments: the wheel has nothing to draw"},
+        {"spin.txt", Spin("1\tCoin\t60\t3\n2\tCoin\t600\t0\n"),
+         "refdata/spin.txt:4: segment 2: Probability 0 must be positive (a segment that is "
+         "never drawn has no place on the wheel)"},
+        {"spin.txt", Spin("1\tCoin\t60\t-2\n"),
+         "refdata/spin.txt:3: segment 1: Probability -2 must be positive (a segment that is "
+         "never drawn has no place on the wheel)"},
+        {"spin.txt", Spin("1\tCoin\t60\t3\n7\tItem\t1\t1\n"),
+         "refdata/spin.txt:4: segment 7 is an Item: there are no items to give"},
+        {"spin.txt", Spin("1\tCoin\t0\t3\n"),
+         "refdata/spin.txt:3: segment 1: Value 0 must be positive"},
+        {"spin.txt", Spin("1\tGold\t60\t3\n"),
+         "refdata/spin.txt: 字段名RewardType:填写错误 RewardType枚举不存在Gold这个值, "
+         "将返回一个默认值"},
+        {"ui/Win_SpinWindow.json", SpinWindow(1),
+         "refdata/spin.txt: 2 segments, but the wheel has 1 places (ui/Win_SpinWindow.json)"},
     };
     for (const Case& c : cases) {
         SetUp();
-        Write(dir_ / ("refdata/" + c.file), c.text);
+        const bool ui = c.file.rfind("ui/", 0) == 0;
+        Write(dir_ / ((ui ? "" : "refdata/") + c.file), c.text);
         const std::vector<std::string> problems = Problems();
         EXPECT_NE(std::find(problems.begin(), problems.end(), c.expected), problems.end())
             << c.expected << "\n got first: " << (problems.empty() ? "(none)" : problems[0]);

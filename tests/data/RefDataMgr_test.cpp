@@ -4,6 +4,7 @@
 
 #include "data/LanguageMgr.h"
 #include "data/RefLanguage.h"
+#include "data/RefSpin.h"
 #include "data/RefTask.h"
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
@@ -21,7 +22,7 @@ TEST_F(DataStartUp, BootLoadsEveryTable) {
     const std::pair<const char*, size_t> tables[] = {
         {"units", RefUnits::cacheMap.size()},       {"world", RefWorld::cacheMap.size()},
         {"task", RefTask::cacheMap.size()},         {"tipgift", RefTipGift::cacheMap.size()},
-        {"language", RefLanguage::cacheMap.size()},
+        {"language", RefLanguage::cacheMap.size()}, {"spin", RefSpin::cacheMap.size()},
     };
     int previous = -1;
     for (const auto& [name, count] : tables) {

@@ -243,6 +243,26 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                      for (int i = 0; i < 400 && net && net->Countdown() > 0; ++i) Step(0.25, 0.05);
                  }}};
     }
+    if (window == "SpinWindow") {
+        // Every segment at the widest amount, and the widest prize under the wheel.
+        auto widest = [this] {
+            OpenByName();
+            for (int i = 0; i < 8; ++i)
+                if (eng::Text* t = TextAt("Root/BG/spinBg/Item" + std::to_string(i) + "/Text"))
+                    t->SetText(WidestAmount(*t, ""));
+            eng::Text* prize = TextAt("Root/BG/txtPrize");
+            if (!prize) return Report("Root/BG/txtPrize: no text widget there");
+            prize->node()->SetActive(true);
+            prize->SetText(WidestAmount(*prize, "+"));
+        };
+        return {{"as opened", [this] { OpenByName(); }},
+                {"the widest amounts on the wheel and as the prize", widest}};
+    }
+    if (window == "MainWindow")
+        return {{"as opened", [this] { OpenByName(); }},
+                {"with the wheel's button, once the gym earns", [] {
+                     if (WorldInfo* w = WorldMgr::Instance().CurWorldInfo()) w->PerSecondIncome = 1;
+                 }}};
     if (window == "KestovMsgTipWindow")
         return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }}};
     return {{"as opened", [this] { OpenByName(); }}};
