@@ -39,14 +39,13 @@ void SpinView::SetSlice(int count) {
     eng::Node* go = ItemGO.Get();
     if (!go || count < 1) return;
     const float step = 360.0f / static_cast<float>(count);
+    // One segment is the whole disc: nothing to divide.
+    const float gap = count > 1 ? GAP : 0.0f;
     // The fill runs clockwise from the top; half a step back centres it on the axis.
     if (eng::Node* wedge = go->Find(WEDGE_PATH)) {
-        wedge->SetLocalEulerAngles({0.0f, 0.0f, step * 0.5f});
-        if (auto* img = wedge->GetComponent<eng::Image>()) img->SetFillAmount(1.0f / count);
-    }
-    if (eng::Node* line = go->Find(LINE_PATH)) {
-        line->SetLocalEulerAngles({0.0f, 0.0f, step * 0.5f});
-        Util::SetExpandActive(line, count > 1);
+        wedge->SetLocalEulerAngles({0.0f, 0.0f, (step - gap) * 0.5f});
+        if (auto* img = wedge->GetComponent<eng::Image>())
+            img->SetFillAmount((step - gap) / 360.0f);
     }
 }
 

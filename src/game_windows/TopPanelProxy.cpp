@@ -1,6 +1,8 @@
 #include "game_windows/TopPanelProxy.h"
 
 #include "core/Util.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/RectTransform.h"
 #include "game_windows/SpinWindow.h"
 #include "window_framework/WindowMgr.h"
 #include "world/WorldMgr.h"
@@ -27,9 +29,20 @@ void TopPanelProxy::OnClose() {
 
 void TopPanelProxy::Update() {
     timePanelProxy->Update();
+    eng::Button* b = btnSpin.Get();
+    if (!b) return;
     // A wheel of gold segments pays nothing before the gym earns.
-    if (eng::Button* b = btnSpin.Get())
-        Util::SetExpandActive(b->node(), WorldMgr::Instance().PerSecondIncome() > 0.0);
+    Util::SetExpandActive(b->node(), WorldMgr::Instance().PerSecondIncome() > 0.0);
+    bool tipsOut = false;
+    if (eng::Node* tips = tipPanelProxy->ItemGO.Get())
+        for (const auto& c : tips->children())
+            tipsOut = tipsOut || (c->IsAlive() && c->activeSelf());
+    if (tipsOut == spinAside) return;
+    spinAside = tipsOut;
+    if (auto* rt = b->node()->GetComponent<eng::RectTransform>()) {
+        const glm::vec2 at = rt->anchoredPosition();
+        eng::DOAnchorPos(rt, {spinAside ? SPIN_ASIDE_X : 0.0f, at.y}, 0.2f).SetUpdate(true);
+    }
 }
 
 void TopPanelProxy::OnBtnSpinClick() {

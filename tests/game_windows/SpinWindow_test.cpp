@@ -14,10 +14,11 @@
 #include "core/ToolMgr.h"
 #include "data/D2TableMgr.h"
 #include "data/RefSpin.h"
-#include "engine/time/Time.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
 #include "economy/SpinMgr.h"
+#include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "game_windows/MainWindow.h"
 #include "support/BoostFixture.h"
 #include "window_framework/WindowMgr.h"
@@ -83,6 +84,15 @@ TEST_F(SpinWindowTest, TheHudButtonOpensTheWheelOnceTheGymEarns) {
     Income(12.0);
     Real(0.1);
     ASSERT_TRUE(button->activeInHierarchy());
+    // The tips keep the screen's edge: the button steps aside while one is out.
+    auto* rt = button->GetComponent<eng::RectTransform>();
+    const float edge = rt->anchoredPosition().x;
+    eng::Node* tip = button->parent()->Find("Tip")->AddChild("tip");
+    Real(0.5);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, edge + TopPanelProxy::SPIN_ASIDE_X);
+    tip->SetActive(false);
+    Real(0.5);
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, edge);
     input().TapNode(kSpinButton);
     Real(0.5);
     ASSERT_TRUE(Open());
