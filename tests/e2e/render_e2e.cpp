@@ -278,8 +278,10 @@ TEST_F(RenderE2E, ANewPlayerBuysByFollowingTheFingerAndGoldNeverGoesNegative) {
     ASSERT_LT(stored, 1000.0);
     EXPECT_EQ(ReadTexts(texts)[gold], std::to_string(std::llround(stored)));
 
-    // Twenty taps in one second on what gold can barely pay.
-    ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "300"));
+    // Twenty taps in one second on what gold can barely pay. The game earns
+    // while it starts, more on a loaded machine, so the stake leaves a margin
+    // well below what ten levels cost.
+    ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "150"));
     std::ofstream taps(script, std::ios::trunc);
     for (int i = 0; i < 20; ++i) taps << 1.0 + i * 0.05 << " tap " << firstBuy << "\n";
     taps << "2.5 quit\n";
