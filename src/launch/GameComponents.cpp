@@ -5,6 +5,7 @@
 #include "engine/platform/EngineComponents.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/TipGiftWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "launch/WindowComponents.h"
 #include "launch/WorldComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents() {
     RegisterAdComponents();
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
+    RegisterTipWindows();
     // The HUD, the world's touch area, and the effects with the press squash of every button.
     RegisterHudWindows();
     RegisterPresentationComponents();

@@ -16,6 +16,7 @@
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
+#include "economy/TipMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/MainWindow.h"
@@ -68,6 +69,7 @@ void Launch::InitLogic() {
     FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    TipMgr::Instance().Init();
     WorldMgr::Instance().Init();
     // Locked scenes are offered through the unlock window.
     WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());
@@ -94,6 +96,7 @@ void OpenMainWindows() {
 void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
+    TipMgr::Instance().Update();
     CameraMgr::Instance().m_LateUpdate();
 }
 
