@@ -1,5 +1,7 @@
 #include "game_windows/TipPanelProxy.h"
 
+#include <string>
+
 #include "core/Util.h"
 #include "economy/TipInfo.h"
 
@@ -36,6 +38,8 @@ TipBtnView* TipPanelProxy::GetTipView() {
     eng::Node* parent = tmpl ? tmpl->parent() : nullptr;
     if (!parent) return nullptr;
     eng::Node* copy = parent->AddChild(tmpl->Clone(), false);
+    // "tip1", "tip2", ...: scripts and tests tap a button by its path.
+    copy->SetName(std::string(TEMPLATE_PATH) + std::to_string(viewList.size() + 1));
     viewList.push_back(std::make_unique<TipBtnView>(copy, this));
     return viewList.back().get();
 }
