@@ -24,7 +24,7 @@ void GoldItemWindow::OpenWindow(TipGiftInfo* info, int id) {
         return;
     }
     // A second trophy while one is on screen takes its place; the first one's slot frees up.
-    if (hasOpen && tipGiftInfo && tipGiftInfo != info) tipGiftInfo->Recycle();
+    if (hasOpen && tipGiftInfo) tipGiftInfo->Recycle();
     tipGiftInfo = info;
     factoryID = id;
     reward = info->GetRewardCount();

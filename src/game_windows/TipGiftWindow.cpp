@@ -49,7 +49,7 @@ void TipGiftWindow::OpenWindow(TipInfo* info) {
         return;
     }
     // A second gift while one is on screen takes its place; the first one's slot frees up.
-    if (hasOpen && tipInfo && tipInfo != info) tipInfo->Recycle();
+    if (hasOpen && tipInfo) tipInfo->Recycle();
     tipInfo = info;
     tipGiftInfo = gift;
     reward = gift->GetRewardCount();
