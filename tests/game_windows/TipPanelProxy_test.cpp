@@ -81,4 +81,18 @@ TEST_F(TipColumn, DecliningAGiftFreesItsSlotAndTheTimersRunFromZero) {
     EXPECT_EQ(Count(TipGiftType::GoldProduct), 1);
 }
 
+TEST_F(TipColumn, TipsAndTheirTimersStartAfreshWithEveryLaunch) {
+    Step(181.0, 0.1);
+    ASSERT_EQ(Buttons().size(), 2u);
+    Shutdown();
+    BootWith(AdNetworkMode::Always);
+    EXPECT_TRUE(Buttons().empty());
+    EXPECT_EQ(Gifts().curShowCount, 0);
+    Step(129.5, 0.1);
+    EXPECT_TRUE(Buttons().empty());
+    Step(1.0, 0.1);
+    ASSERT_EQ(Buttons().size(), 1u);
+    EXPECT_EQ(Kind(Buttons()[0]), TipGiftType::Cash);  // the first draw again
+}
+
 }  // namespace
