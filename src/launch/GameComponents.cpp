@@ -6,6 +6,7 @@
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/SpinWindow.h"
+#include "game_windows/TipGiftWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "launch/WindowComponents.h"
 #include "launch/WorldComponents.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents() {
     RegisterGameWindowComponents();
     RegisterOfflineWindow();
     RegisterSpinWindow();
+    RegisterTipWindows();
     // The HUD, the world's touch area, and the effects with the press squash of every button.
     RegisterHudWindows();
     RegisterPresentationComponents();

@@ -17,6 +17,7 @@
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/SpinMgr.h"
+#include "economy/TipMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/MainWindow.h"
@@ -71,6 +72,7 @@ void Launch::InitLogic() {
     BoostMgr::Instance().Init();
     // The prize wheel's segments, from the table loaded above.
     SpinMgr::Instance().Init();
+    TipMgr::Instance().Init();
     WorldMgr::Instance().Init();
     // Locked scenes are offered through the unlock window.
     WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());
@@ -97,6 +99,7 @@ void OpenMainWindows() {
 void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
+    TipMgr::Instance().Update();
     CameraMgr::Instance().m_LateUpdate();
 }
 

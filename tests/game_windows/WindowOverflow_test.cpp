@@ -26,14 +26,19 @@
 #include "ads_analytics/MyAdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
 #include "core/GameOptions.h"
+#include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "data/LanguageMgr.h"
 #include "data/RefEnums.h"
+#include "economy/TipGiftInfo.h"
+#include "economy/TipMgr.h"
 #include "engine/assets/Content.h"
 #include "engine/platform/AppContext.h"
 #include "engine/render/UiText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game_windows/GoldItemWindow.h"
+#include "game_windows/TipGiftWindow.h"
 #include "support/GameFixture.h"
 #include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/WindowMgr.h"
@@ -258,10 +263,39 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
         return {{"as opened", [this] { OpenByName(); }},
                 {"the widest amounts on the wheel and as the prize", widest}};
     }
+    if (window == "TipGiftWindow" || window == "GoldItemWindow") {
+        const bool chest = window == "TipGiftWindow";
+        TipGift& gifts = TipMgr::Instance().tipGift;
+        TipGiftInfo* gift = gifts.GetGiftTip(chest ? TipGiftType::Cash : TipGiftType::GoldProduct);
+        auto widest = [this](std::vector<std::string> paths) {
+            return [this, paths] {
+                for (const auto& path : paths)
+                    if (eng::Text* t = TextAt(path)) t->SetText(WidestAmount(*t, ""));
+            };
+        };
+        if (chest)
+            return {{"offering a chest, the claim button shown",
+                     [this, gift] {
+                         TipGiftWindow::Instance()->OpenWindow(gift);
+                         Step(2.1);
+                     }},
+                    {"with the widest amounts",
+                     widest({"Root/BG/txtCount", "Root/BG/btnAD/txtCount"})}};
+        return {{"offering a trophy", [gift] { GoldItemWindow::Instance()->OpenWindow(gift, 1); }},
+                {"with the widest amount", widest({"Root/txtCount"})}};
+    }
     if (window == "MainWindow")
         return {{"as opened", [this] { OpenByName(); }},
-                {"with the wheel's button, once the gym earns", [] {
+                {"with the wheel's button, once the gym earns",
+                 [] {
                      if (WorldInfo* w = WorldMgr::Instance().CurWorldInfo()) w->PerSecondIncome = 1;
+                 }},
+                {"with a chest and a trophy in the tip column", [this] {
+                     OpenByName();
+                     TipGift& gifts = TipMgr::Instance().tipGift;
+                     for (TipGiftType kind : {TipGiftType::Cash, TipGiftType::GoldProduct})
+                         Send::SendMsg(SendType::ShowTip,
+                                       ObjArray{static_cast<TipInfo*>(gifts.GetGiftTip(kind))});
                  }}};
     if (window == "KestovMsgTipWindow")
         return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }}};

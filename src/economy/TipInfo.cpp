@@ -1,0 +1,9 @@
+#include "economy/TipInfo.h"
+
+std::string TipInfo::GetSaveKey(std::string_view key, int id) {
+    return std::string(key) + "_" + std::to_string(id);
+}
+
+std::string TipInfo::GetIconStr(bool, int) const {
+    return "tip!03";
+}
