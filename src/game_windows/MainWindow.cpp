@@ -17,7 +17,8 @@ void MainWindow::InitCtrl() {
     btnDoubleIncome = Util::GetChildControl<eng::Button>(node(), DOUBLE_INCOME_PATH);
     flyMoneyRoot = node()->Find(FLY_MONEY_ROOT_PATH);
     flyRewardProxy = std::make_unique<FlyRewardProxy>(node()->Find(FLY_REWARD_PATH));
-    topPanelProxy = std::make_unique<TopPanelProxy>(node()->Find(LEFT_PANEL_PATH));
+    topPanelProxy =
+        std::make_unique<TopPanelProxy>(node()->Find(LEFT_PANEL_PATH), node()->Find(SPIN_PATH));
 }
 
 void MainWindow::OnPreOpen() {
@@ -125,7 +126,7 @@ void RegisterHudWindows() {
                                            {"Root/LeftPanel/Tip", "GridLayoutGroup"},
                                            {"Root/LeftPanel/Tip/tip/BtnInformation", "Button"},
                                            {"Root/LeftPanel/Tip/tip/BtnInformation/Image", "Image"},
-                                           {"Root/LeftPanel/Spin", "Button"},
+                                           {MainWindow::SPIN_PATH, "Button"},
                                            {"Root/LeftPanel/AdTime", "GridLayoutGroup"},
                                            {"Root/LeftPanel/AdTime/DoubleIncome/Icon", "Image"},
                                            {"Root/LeftPanel/AdTime/DoubleIncome/Text", "Text"},

@@ -23,6 +23,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     static constexpr const char* DOUBLE_INCOME_PATH = "Root/RightPanel/DoubleAdButton";
     static constexpr const char* FLY_MONEY_ROOT_PATH = "FlyMoneyRoot";
     static constexpr const char* LEFT_PANEL_PATH = "Root/LeftPanel";
+    static constexpr const char* SPIN_PATH = "Root/RightPanel/Spin";
     static constexpr const char* FLY_REWARD_PATH = "Root/FlyReward";
     // The pooled income pop-up, "Prefab/Other/Money".
     static constexpr const char* MONEY_FOLDER = "Other";

@@ -1,16 +1,14 @@
 #include "game_windows/TopPanelProxy.h"
 
 #include "core/Util.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/RectTransform.h"
 #include "game_windows/SpinWindow.h"
 #include "window_framework/WindowMgr.h"
 #include "world/WorldMgr.h"
 
-TopPanelProxy::TopPanelProxy(eng::Node* itemGO) : ItemGO(itemGO), Trans(itemGO) {
+TopPanelProxy::TopPanelProxy(eng::Node* itemGO, eng::Node* spinGO) : ItemGO(itemGO), Trans(itemGO) {
     tipPanelProxy = std::make_unique<TipPanelProxy>(itemGO ? itemGO->Find(TIP_PATH) : nullptr);
     timePanelProxy = std::make_unique<TimePanelProxy>(itemGO ? itemGO->Find(TIME_PATH) : nullptr);
-    btnSpin = Util::GetChildControl<eng::Button>(itemGO, SPIN_PATH);
+    if (spinGO) btnSpin = spinGO->GetComponent<eng::Button>();
 }
 
 void TopPanelProxy::OnOpen() {
@@ -33,16 +31,6 @@ void TopPanelProxy::Update() {
     if (!b) return;
     // A wheel of gold segments pays nothing before the gym earns.
     Util::SetExpandActive(b->node(), WorldMgr::Instance().PerSecondIncome() > 0.0);
-    bool tipsOut = false;
-    if (eng::Node* tips = tipPanelProxy->ItemGO.Get())
-        for (const auto& c : tips->children())
-            tipsOut = tipsOut || (c->IsAlive() && c->activeSelf());
-    if (tipsOut == spinAside) return;
-    spinAside = tipsOut;
-    if (auto* rt = b->node()->GetComponent<eng::RectTransform>()) {
-        const glm::vec2 at = rt->anchoredPosition();
-        eng::DOAnchorPos(rt, {spinAside ? SPIN_ASIDE_X : 0.0f, at.y}, 0.2f).SetUpdate(true);
-    }
 }
 
 void TopPanelProxy::OnBtnSpinClick() {

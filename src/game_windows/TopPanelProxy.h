@@ -1,7 +1,7 @@
 #pragma once
-// The HUD's left panel: the boost timers ("AdTime"), the tip buttons ("Tip")
-// and the button of the prize wheel ("Spin"), which keeps the screen's edge
-// under the timers and steps aside while a tip is out.
+// The HUD's left panel: the boost timers ("AdTime") and the tip buttons
+// ("Tip"); and the prize wheel's button, which sits under the income button on
+// the right, where a growing tip column never reaches it.
 
 #include <memory>
 
@@ -14,18 +14,14 @@ class TopPanelProxy {
   public:
     static constexpr const char* TIP_PATH = "Tip";
     static constexpr const char* TIME_PATH = "AdTime";
-    static constexpr const char* SPIN_PATH = "Spin";
-    // How far the wheel's button moves right to leave the edge to the tips.
-    static constexpr float SPIN_ASIDE_X = 142.0f;
 
-    explicit TopPanelProxy(eng::Node* itemGO);
+    TopPanelProxy(eng::Node* itemGO, eng::Node* spinGO);
 
     eng::Handle<eng::Node> ItemGO;
     eng::Handle<eng::Node> Trans;
     std::unique_ptr<TipPanelProxy> tipPanelProxy;
     std::unique_ptr<TimePanelProxy> timePanelProxy;
     eng::Handle<eng::Button> btnSpin;
-    bool spinAside = false;
 
     void OnOpen();
     void OnClose();

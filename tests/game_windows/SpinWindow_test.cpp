@@ -18,7 +18,6 @@
 #include "economy/CurrencyType.h"
 #include "economy/SpinMgr.h"
 #include "engine/time/Time.h"
-#include "engine/ui/RectTransform.h"
 #include "game_windows/MainWindow.h"
 #include "support/BoostFixture.h"
 #include "window_framework/WindowMgr.h"
@@ -26,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kSpinButton = "UIRoot2D/NormalPanel/Win_MainWindow/Root/LeftPanel/Spin";
+constexpr const char* kSpinButton = "UIRoot2D/NormalPanel/Win_MainWindow/Root/RightPanel/Spin";
 
 class SpinWindowTest : public RealTimeGame {
   protected:
@@ -77,22 +76,13 @@ class SpinWindowTest : public RealTimeGame {
 // segment per row, each showing its amount of the current income.
 TEST_F(SpinWindowTest, TheHudButtonOpensTheWheelOnceTheGymEarns) {
     BootWithAds("always");
-    eng::Node* button = MainWindow::Instance()->node()->Find("Root/LeftPanel/Spin");
+    eng::Node* button = MainWindow::Instance()->node()->Find(MainWindow::SPIN_PATH);
     ASSERT_NE(button, nullptr);
     Real(0.1);
     EXPECT_FALSE(button->activeInHierarchy()) << "no income, nothing to win";
     Income(12.0);
     Real(0.1);
     ASSERT_TRUE(button->activeInHierarchy());
-    // The tips keep the screen's edge: the button steps aside while one is out.
-    auto* rt = button->GetComponent<eng::RectTransform>();
-    const float edge = rt->anchoredPosition().x;
-    eng::Node* tip = button->parent()->Find("Tip")->AddChild("tip");
-    Real(0.5);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, edge + TopPanelProxy::SPIN_ASIDE_X);
-    tip->SetActive(false);
-    Real(0.5);
-    EXPECT_FLOAT_EQ(rt->anchoredPosition().x, edge);
     input().TapNode(kSpinButton);
     Real(0.5);
     ASSERT_TRUE(Open());
