@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AmountText.h"
 #include "core/Format.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -164,7 +165,7 @@ void UpgradeItemView::RefreshCost() {
     const double cost = task->GetCost();
     if (cost == shownCost_) return;
     shownCost_ = cost;
-    t->SetText("$" + ToolMgr::Instance().ACNum(cost, false, 3));
+    AmountText::Set(t, cost, "$");
 }
 
 void UpgradeItemView::RefreshIncome() {
@@ -173,7 +174,7 @@ void UpgradeItemView::RefreshIncome() {
     const double income = task->GetIncome();
     if (income == shownIncome_) return;
     shownIncome_ = income;
-    t->SetText("+$" + ToolMgr::Instance().ACNum(income, false, 3) + "/s");
+    AmountText::Set(t, income, "+$", "/s");
 }
 
 void UpgradeItemView::RefreshUpgradeCount() {
@@ -512,7 +513,7 @@ void UpgradeItemSupplementary::RefreshCost() {
     const double cost = task->GetExtraCost();
     if (cost == shownCost_) return;
     shownCost_ = cost;
-    t->SetText("$" + ToolMgr::Instance().ACNum(cost, false, 3));
+    AmountText::Set(t, cost, "$");
 }
 
 void UpgradeItemSupplementary::RefreshLevelProgress() {

@@ -18,8 +18,11 @@
 #include "economy/OfflineMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
+#include "game_windows/LoadingWindow.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/RateMgr.h"
+#include "game_windows/StateWindows.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/UpgradeWindow.h"
@@ -47,6 +50,8 @@ void Launch::Awake() {
 }
 
 void Launch::InitClient() {
+    // Each state's windows open as the state is entered, the loading screen first.
+    GameStateMgr::Instance().openStateWindows = &OpenStateWindows;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();
@@ -65,9 +70,11 @@ void Launch::InitLogic() {
     GuideMgr::Instance().world.closeWindow = [] {
         WindowMgr::Instance().CloseWindow<GuideWindow>();
     };
+    RateMgr::Instance().Init();
     FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
+    // TIP GIFTS: TipMgr::Instance().Init() goes here, once the tips branch brings TipMgr.
     WorldMgr::Instance().Init();
     // Locked scenes are offered through the unlock window.
     WorldMgr::Instance().SetUnlockPrompt(&UnlockWindowPrompt());
@@ -82,7 +89,6 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
     // Until the HUD carries it: the world's touch area beneath the windows.
     ClickCtrl::CreateTouchArea();
-    OpenMainWindows();
 }
 
 void OpenMainWindows() {
@@ -91,9 +97,31 @@ void OpenMainWindows() {
     WindowMgr::Instance().OpenWindow<MainWindow>();
 }
 
+void OpenStateWindows(GameState state) {
+    WindowMgr& windows = WindowMgr::Instance();
+    switch (state) {
+        case GameState::Loading:
+            windows.OpenWindow<LoadingWindow>();
+            break;
+        case GameState::Main:
+            OpenMainWindows();
+            break;
+        case GameState::Battle:
+            windows.OpenWindow<BattleWindow>();
+            BattleMgr::Instance().StartBattle();
+            break;
+        case GameState::GameOver:
+            windows.OpenWindow<GameOverWindow>();
+            break;
+        default:
+            break;
+    }
+}
+
 void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
+    // TIP GIFTS: TipMgr::Instance().Update() goes here, once the tips branch brings TipMgr.
     CameraMgr::Instance().m_LateUpdate();
 }
 
