@@ -134,9 +134,8 @@ void UpgradeItemView::InitCondition() {
         conditionTextList.emplace_back(text);
         const TaskInfo* c = conditions[i];
         // The name in the player's language beside the level it must reach.
-        Util::SetTextFormat(
-            text, "{0} {1}",
-            ObjArray{task->ConditionLevel(c), RefLanguage::GetValue(c->refTask->Name)});
+        Util::SetTextFormat(text, "{0} {1}",
+                            ObjArray{task->ConditionLevel(c), LangKey{c->refTask->Name}});
     }
     RefreshCondition();
 }
@@ -529,7 +528,7 @@ void UpgradeItemSupplementary::RefreshLevelProgress() {
     }
     if (eng::Text* text = txtLevel.Get()) {
         const int percent = static_cast<int>(std::lround(task->GetExtraIncomeMul() * 100.0));
-        text->SetText("+" + std::to_string(percent) + "%" + RefLanguage::GetValue("Profit"));
+        Util::SetTextFormat(text, "+{0}%{1}", ObjArray{percent, LangKey{"Profit"}});
     }
 }
 
