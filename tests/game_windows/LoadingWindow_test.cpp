@@ -44,7 +44,9 @@ TEST_F(Loading, TheBarFollowsASceneLoadAcrossFrames) {
     ASSERT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("MainWindow"));
     for (int i = 0; i < 20 && GameStateMgr::Instance().curState == GameState::Loading; ++i) {
-        if (!progress.sent.empty()) EXPECT_FLOAT_EQ(w->Progress(), progress.sent.back());
+        if (!progress.sent.empty()) {
+            EXPECT_FLOAT_EQ(w->Progress(), progress.sent.back());
+        }
         Frames(1);
     }
     ASSERT_FALSE(progress.sent.empty());

@@ -97,8 +97,7 @@ TEST_F(SettingScreen, ALanguageChoiceReTextsEveryOpenWindowAtOnce) {
     // No visible text still shows the English of a key that has a Russian text.
     for (const auto& [path, t] : VisibleTexts()) {
         const auto* row = RefLanguage::cacheMap.find(t->text());
-        if (row && !(*row)->RU.empty())
-            ADD_FAILURE() << path << " still reads \"" << t->text() << "\"";
+        EXPECT_FALSE(row && !(*row)->RU.empty()) << path << " still reads \"" << t->text() << "\"";
     }
 
     Tap("Languages/Lang_40");
@@ -130,8 +129,8 @@ TEST_F(SettingScreen, ScientificNotationRewritesEveryVisibleAmountAndSuffixesCom
     static const std::regex suffixed(R"(^[+$]*[0-9]{1,3}(\.[0-9]{2})?[A-Za-z]+(/s)?$)");
     for (const auto& [path, t] : VisibleTexts()) {
         // Save the sample of the suffix choice, which shows what it would look like.
-        if (path.find("Win_SettingWindow/Root/BG/Numbers/") == std::string::npos)
-            EXPECT_FALSE(std::regex_match(t->text(), suffixed)) << path << ": " << t->text();
+        const bool sample = path.find("Win_SettingWindow/Root/BG/Numbers/") != std::string::npos;
+        EXPECT_FALSE(!sample && std::regex_match(t->text(), suffixed)) << path << ": " << t->text();
         const auto* a = t->node()->GetComponent<AmountText>();
         if (!a || a->amount < 1000) continue;
         ++large;
