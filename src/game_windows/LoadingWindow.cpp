@@ -4,9 +4,37 @@
 #include <cmath>
 
 #include "core/Util.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 
 void LoadingWindow::InitCtrl() {
     imgFill = Util::GetChildControl<eng::Image>(node(), FILL_PATH);
+}
+
+void LoadingWindow::OnPreOpen() {
+    leaving_ = false;
+    SetAlpha(1.0f);
+    SetProgress(0.0f);
+}
+
+void LoadingWindow::OnClose() {
+    leaving_ = true;
+    leaveTime_ = -1.0f;
+}
+
+void LoadingWindow::Update() {
+    if (!leaving_) return;
+    leaveTime_ = leaveTime_ < 0.0f ? 0.0f : leaveTime_ + eng::Time::unscaledDeltaTime();
+    const float fade = (leaveTime_ - HOLD_TIME) / FADE_TIME;
+    SetAlpha(1.0f - std::clamp(fade, 0.0f, 1.0f));
+    if (fade < 1.0f) return;
+    leaving_ = false;
+    BaseWindow::OnClose();
+    SetAlpha(1.0f);
+}
+
+void LoadingWindow::SetAlpha(float a) {
+    Util::AddMissingComponent<eng::CanvasGroup>(node())->SetAlpha(a);
 }
 
 void LoadingWindow::InitMsg() {

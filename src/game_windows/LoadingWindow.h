@@ -1,7 +1,8 @@
 #pragma once
 // The loading screen: the logo and a bar that follows the scene load
-// (LoadingProgress). Leaving the loading state closes it with a fade, the
-// bar full, so the game appears from under it.
+// (LoadingProgress). Leaving the loading state fills the bar, holds the
+// screen a moment and fades it out, so the game appears from under it; taps
+// pass through it meanwhile.
 
 #include "core/Send.h"
 #include "engine/ui/Graphic.h"
@@ -14,6 +15,10 @@ class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
     LoadingWindow(const LoadingWindow& o) : BaseWindowWrapper(o) {}
 
     static constexpr const char* FILL_PATH = "Root/Bar/Fill";
+    // Seconds the full bar stays, then the fade, counted from the frame after
+    // the close: the start-up's own long frame must not eat them.
+    static constexpr float HOLD_TIME = 0.4f;
+    static constexpr float FADE_TIME = 0.4f;
 
     eng::Handle<eng::Image> imgFill;
 
@@ -24,12 +29,18 @@ class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
 
   protected:
     void InitCtrl() override;
-    void OnPreOpen() override { SetProgress(0.0f); }
+    void OnPreOpen() override;
     void OnPreClose() override { SetProgress(1.0f); }
+    // Hidden once the fade is over.
+    void OnClose() override;
+    void Update() override;
     void InitMsg() override;
     void ClearMsg() override { msgs_.Clear(); }
 
   private:
     void SetProgress(float p);
+    void SetAlpha(float a);
+    bool leaving_ = false;
+    float leaveTime_ = -1.0f;  // since the frame after the close; below 0 on that frame
     MsgConnections msgs_;
 };

@@ -8,6 +8,7 @@
 #include "core/GameStateMgr.h"
 #include "core/LoadSceneMgr.h"
 #include "core/Send.h"
+#include "engine/ui/Canvas.h"
 #include "support/GameFixture.h"
 #include "window_framework/WindowMgr.h"
 
@@ -20,15 +21,22 @@ struct Progress {
     void On(ObjArray& a) { sent.push_back(Arg<float>(a, 0)); }
 };
 
-TEST_F(Loading, StartUpShowsTheLoadingScreenAndFadesItOutFull) {
+TEST_F(Loading, StartUpShowsTheLoadingScreenFullAMomentThenFadesItOut) {
     Boot();
     LoadingWindow* w = LoadingWindow::Instance();
     ASSERT_NE(w, nullptr);
     // Opened on entering the loading state, closed on entering the main one.
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("LoadingWindow"));
     EXPECT_FLOAT_EQ(w->Progress(), 1.0f);
-    EXPECT_TRUE(w->node()->activeSelf());  // still fading over the HUD
-    Step(0.6);
+    auto alpha = [w] { return w->node()->GetComponent<eng::CanvasGroup>()->alpha(); };
+    // A slow device's long first frame does not skip it: it is still there, whole.
+    Frames(1, 3.0);
+    EXPECT_TRUE(w->node()->activeSelf());
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    Step(LoadingWindow::HOLD_TIME + LoadingWindow::FADE_TIME / 2 - 0.2);
+    EXPECT_GT(alpha(), 0.0f);
+    EXPECT_LT(alpha(), 1.0f);
+    Step(LoadingWindow::FADE_TIME);
     EXPECT_FALSE(w->node()->activeSelf());
 }
 
