@@ -21,3 +21,11 @@ void SDKBundle::TrackCustomEvent(std::string_view eventName, const ObjArray& arg
     }
     AnalyticsSink::Write("design", event, eventName, json);
 }
+
+void SDKBundle::ShowRate() {
+    if (storeRatePage)
+        storeRatePage();
+    else
+        eng::Log::Info("Show Rate");
+    TrackCustomEvent("RateUs");
+}

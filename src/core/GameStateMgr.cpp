@@ -26,10 +26,12 @@ void GameStateMgr::SwitchState(GameState state) {
         for (int g = 0; g <= 4; ++g) closeGroupWindow(g);
     switch (curState) {
         case GameState::None:
+            break;
         case GameState::Loading:
         case GameState::Main:
         case GameState::Battle:
         case GameState::GameOver:
+            if (openStateWindows) openStateWindows(curState);
             break;
         default:
             eng::Log::Error("Undefined:" + ToString(curState));

@@ -14,6 +14,10 @@ class GameStateMgr : public Singleton<GameStateMgr> {
     // Closes one window group. The window manager, a layer above, plugs
     // itself in when it is made; before that there is no window to close.
     std::function<void(int group)> closeGroupWindow;
+    // Opens the windows of the state just entered (the loading screen, the
+    // HUD, the battle and game-over screens). The windows are a layer above:
+    // start-up plugs this in; unplugged, a switch opens nothing.
+    std::function<void(GameState state)> openStateWindows;
 
     void Init() {}
     void Clear() {}

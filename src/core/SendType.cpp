@@ -142,6 +142,8 @@ const char* SendTypeName(SendType type) {
             return "TimeScaleChange";
         case SendType::SetPlayerIndex:
             return "SetPlayerIndex";
+        case SendType::NumberNotationChange:
+            return "NumberNotationChange";
     }
     return "?";
 }

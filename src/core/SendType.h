@@ -149,6 +149,8 @@ enum class SendType : int {
     TimeScaleChange = 69,
     // TaskInfo::UnlockEvent: [0] int player index -> WorldMgr
     SetPlayerIndex = 70,
+    // SettingsMgr::SetNotation: none -> AmountText
+    NumberNotationChange = 71,
 };
 
 // The kind's name as written above, for log lines.

@@ -1,5 +1,6 @@
 #include "core/ToolMgr.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -27,12 +28,36 @@ std::optional<std::string> ScaleToUnit(double& num, int& u, bool getFloat, int u
 }  // namespace
 
 std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
+    const double original = num;
     int u = 0;
     if (auto whole = ScaleToUnit(num, u, getFloat, unitCount)) return *whole;
+    if (notation == NumberNotation::Scientific) return Scientific(original);
     std::string text = Format::Number(std::floor(num * 100.0) / 100.0, "#0.00");
     const size_t pos = text.find(".00");
     if (pos != std::string::npos) text.erase(pos, 3);
     return text + GetUnit(u);
+}
+
+std::string ToolMgr::ACNumAs(NumberNotation as, double num) const {
+    ToolMgr other;
+    other.notation = as;
+    return other.ACNum(num, false, 3);
+}
+
+std::string ToolMgr::Scientific(double num) {
+    // The digits of the amount as the formats see it (15 significant, correctly
+    // rounded), so that 1230 is 1.23e3 and not 1.22e3 from a binary quotient.
+    char buf[64];
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+    const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+    const size_t e = s.find('e');
+    int exp = 0;
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
+    // "d.dd", cut and not rounded, as the suffix form cuts.
+    std::string text(s.substr(0, 4));
+    if (text.size() > 1 && text.substr(1) == ".00") text.resize(1);
+    return (num < 0 ? "-" : "") + text + "e" + std::to_string(exp);
 }
 
 std::string ToolMgr::GetUnit(int Units) const {

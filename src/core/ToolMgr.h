@@ -25,14 +25,27 @@ class RectTransform;
 class Text;
 }  // namespace eng
 
+// How amounts of a thousand and more are written: with the unit suffixes of
+// the units table (1.50K), or in scientific form (1.50e3). A player setting.
+enum class NumberNotation : int { Suffix = 0, Scientific = 1 };
+
 class ToolMgr : public Singleton<ToolMgr> {
   public:
     // ---- amounts, times and colours as the player sees them
 
+    // Set by the settings (stored there); every ACNum follows it.
+    NumberNotation notation = NumberNotation::Suffix;
+
     // Every displayed amount: at most `unitCount` integer digits, then a unit
     // suffix from the units table (1.50K, 12.34M). Amounts below the limit,
-    // negative ones included, are written in full.
+    // negative ones included, are written in full. In scientific notation the
+    // same amounts read "1.50e3", "12.34e6" never: one integer digit, two cut
+    // decimals (".00" dropped), the power of ten.
     std::string ACNum(double num, bool getFloat = false, int unitCount = 3) const;
+    // ACNum in the given notation, whatever the player chose (samples in the settings).
+    std::string ACNumAs(NumberNotation as, double num) const;
+    // The scientific form of an amount at or above the limit.
+    static std::string Scientific(double num);
     // Suffix for `Units` steps of one thousand; "" outside the table.
     std::string GetUnit(int Units) const;
     // The units table is reference data, a layer above: it plugs its reader

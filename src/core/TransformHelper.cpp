@@ -7,8 +7,10 @@
 #include "core/CoDelegator.h"
 #include "core/Random.h"
 #include "core/ToolMgr.h"
+#include "engine/anim/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
@@ -195,4 +197,63 @@ bool TransformHelper::IsInView(const eng::Camera& camera, const glm::vec3& world
 bool TransformHelper::IsPointerOverUI(int pointerId) {
     auto* events = eng::EventSystem::TryGet();
     return events && events->IsPointerOverGameObject(pointerId);
+}
+
+std::optional<std::array<glm::vec3, 4>> TransformHelper::GetScreenBorder(const eng::Camera& camera,
+                                                                         float offset) {
+    const float w = static_cast<float>(eng::Screen::width);
+    const float h = static_cast<float>(eng::Screen::height);
+    // Screen pixels from the top-left, as the event system counts them.
+    const glm::vec2 corners[4] = {
+        {offset, h - offset}, {offset, offset}, {w - offset, offset}, {w - offset, h - offset}};
+    std::array<glm::vec3, 4> out{};
+    for (int i = 0; i < 4; ++i) {
+        const eng::Ray ray =
+            camera.ScreenPointToRay(corners[i], eng::Screen::width, eng::Screen::height);
+        eng::RaycastHit hit;
+        if (!eng::Physics::Raycast(ray, hit, kBorderDistance, 1 << kBorderCheckLayer))
+            return std::nullopt;
+        out[static_cast<size_t>(i)] = hit.point;
+    }
+    return out;
+}
+
+bool TransformHelper::LimitPos(eng::Node* node, const eng::Camera& camera) {
+    if (!node) return false;
+    const auto border = GetScreenBorder(camera, 10.0f);
+    if (!border) return false;
+    const glm::vec3 p = node->position();
+    const auto& b = *border;
+    auto ground = [](const glm::vec3& v) { return glm::vec2(v.x, v.z); };
+    if (ToolMgr::IsPointInsideQuad(ground(p), ground(b[0]), ground(b[1]), ground(b[2]),
+                                   ground(b[3])))
+        return false;
+    // Nearest on the ground plane: the corners' heights must not pull the node up or down.
+    auto flat = [&p](const glm::vec3& v) { return glm::vec3(v.x, p.y, v.z); };
+    const glm::vec3 q =
+        ToolMgr::FindClosestPoint(p, flat(b[0]), flat(b[1]), flat(b[2]), flat(b[3]));
+    node->SetPosition({q.x, p.y, q.z});
+    return true;
+}
+
+glm::vec3 TransformHelper::GetRandomPos(const glm::vec3& center, const glm::vec3& range) {
+    const glm::vec3 r = glm::abs(range);
+    return {Random::Range(center.x - r.x, center.x + r.x),
+            Random::Range(center.y - r.y, center.y + r.y),
+            Random::Range(center.z - r.z, center.z + r.z)};
+}
+
+eng::SpriteImage TransformHelper::CopyTexture(const eng::SpriteImage& source) {
+    eng::SpriteImage copy;
+    const size_t want = static_cast<size_t>(std::max(source.width, 0)) *
+                        static_cast<size_t>(std::max(source.height, 0)) * 4;
+    if (source.width <= 0 || source.height <= 0 || source.rgba.size() != want) {
+        if (source.width != 0 || source.height != 0 || !source.rgba.empty())
+            eng::Log::Error("CopyTexture: " + source.path + " has " +
+                            std::to_string(source.rgba.size()) + " bytes for " +
+                            std::to_string(source.width) + " x " + std::to_string(source.height));
+        return copy;
+    }
+    copy = source;
+    return copy;
 }

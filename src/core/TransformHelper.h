@@ -1,16 +1,21 @@
 #pragma once
 // Node effects and small geometry used by scenes and windows.
 
+#include <array>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "core/Random.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
 class Camera;
-}
+struct SpriteImage;
+}  // namespace eng
 
 class TransformHelper {
   public:
@@ -71,6 +76,41 @@ class TransformHelper {
     static bool IsInView(const eng::Camera& camera, const glm::vec3& world);
     // The pointer (or any pointer, id -1) is over a UI element.
     static bool IsPointerOverUI(int pointerId = -1);
+
+    // The ground under the screen: the node layer of the world's border
+    // colliders, and how far the corner rays look for them.
+    static constexpr int kBorderCheckLayer = 9;
+    static constexpr float kBorderDistance = 1000.0f;
+    // Where the rays through the four screen corners, inset by `offset`
+    // pixels, hit the border colliders: bottom-left, top-left, top-right,
+    // bottom-right. None when a ray finds no border (the camera looks past it).
+    static std::optional<std::array<glm::vec3, 4>> GetScreenBorder(const eng::Camera& camera,
+                                                                   float offset);
+    // Keeps the node on the ground the screen shows (corners inset by 10 px):
+    // a node outside is moved to the nearest point of that area, its height
+    // kept. True when it was moved.
+    static bool LimitPos(eng::Node* node, const eng::Camera& camera);
+    // A point within `range` of center on each axis (a zero range keeps the axis).
+    static glm::vec3 GetRandomPos(const glm::vec3& center, const glm::vec3& range);
+    // An independent copy of the pixels (a sprite to tint or draw into
+    // without touching the shared one). A damaged source copies as empty.
+    static eng::SpriteImage CopyTexture(const eng::SpriteImage& source);
+    // Up to `count` elements drawn without repeats and taken out of the list,
+    // in the order drawn; an empty list logs "getrandom list is null".
+    template <class T>
+    static std::vector<T> GetListRandomValueAndRemove(std::vector<T>& list, int count) {
+        std::vector<T> picked;
+        if (list.empty()) {
+            eng::Log::Error("getrandom list is null");
+            return picked;
+        }
+        while (count-- > 0 && !list.empty()) {
+            const int i = Random::Range(0, static_cast<int>(list.size()));
+            picked.push_back(std::move(list[static_cast<size_t>(i)]));
+            list.erase(list.begin() + i);
+        }
+        return picked;
+    }
 
   private:
     static int RandomInt(int min, int max);

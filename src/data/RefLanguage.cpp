@@ -70,6 +70,9 @@ std::string RefLanguage::GetValue(std::string_view _key, bool /*isFormat*/) {
 
 std::string RefLanguage::GetValueParam(std::string_view _key, const ObjArray& _obj) {
     std::string s = GetValue(_key, false);
-    if (!_obj.empty()) return Format::Composite(s, _obj);
-    return s;
+    if (_obj.empty()) return s;
+    ObjArray args = _obj;
+    for (std::any& a : args)
+        if (const auto* k = std::any_cast<LangKey>(&a)) a = GetValue(k->key);
+    return Format::Composite(s, args);
 }

@@ -10,6 +10,12 @@
 #include "data/OrderedMap.h"
 #include "data/RefBase.h"
 
+// A format argument that is itself a text key: translated each time the text
+// is shown, so that a language switch re-translates it with the rest.
+struct LangKey {
+    std::string key;
+};
+
 class RefLanguage : public RefBase {
     COWBELL_REF_ROW(RefLanguage)
 
@@ -25,6 +31,7 @@ class RefLanguage : public RefBase {
 
     // `_key` in the current language; `isFormat` is kept for callers and unused.
     static std::string GetValue(std::string_view _key, bool isFormat = false);
-    // GetValue, then {0}, {1}, ... filled from `_obj` (unchanged when it is empty).
+    // GetValue, then {0}, {1}, ... filled from `_obj` (unchanged when it is
+    // empty); LangKey arguments are filled with their translation.
     static std::string GetValueParam(std::string_view _key, const ObjArray& _obj);
 };

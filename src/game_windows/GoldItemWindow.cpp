@@ -3,8 +3,8 @@
 #include <glm/vec3.hpp>
 
 #include "ads_analytics/MyAdManager.h"
+#include "core/AmountText.h"
 #include "core/Send.h"
-#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
@@ -36,7 +36,7 @@ void GoldItemWindow::OpenWindow(TipGiftInfo* info, int id) {
 }
 
 void GoldItemWindow::OnPreOpen() {
-    if (eng::Text* t = txtCount.Get()) t->SetText(ToolMgr::Instance().ACNum(reward));
+    AmountText::Set(txtCount.Get(), reward);
 }
 
 void GoldItemWindow::InitMsg() {

@@ -3,6 +3,7 @@
 #include <glm/vec3.hpp>
 
 #include "ads_analytics/MyAdManager.h"
+#include "core/AmountText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -49,7 +50,7 @@ void OfflineWindow::ClearMsg() {
 void OfflineWindow::OpenWindow(std::int64_t offlineTime) {
     reward = OfflineMgr::Instance().GetReward(WorldMgr::Instance().PerSecondIncome(), offlineTime);
     if (!(reward > 0)) return;
-    if (eng::Text* t = txtCount.Get()) t->SetText(ToolMgr::Instance().ACNum(reward, false, 3));
+    AmountText::Set(txtCount.Get(), reward);
     collected_ = false;
     WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }

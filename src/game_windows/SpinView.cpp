@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/ToolMgr.h"
+#include "core/AmountText.h"
 #include "core/Util.h"
 
 SpinView::SpinView(eng::Node* itemGO)
@@ -20,8 +20,7 @@ void SpinView::SetData(const SpinInfo* info, float angle_) {
         switch (info->refSpin->RewardType) {
             case RewardType::Coin:
                 Util::SetSprite(imgIcon.Get(), "coin_02", "UI", false);
-                if (eng::Text* t = txtCount.Get())
-                    t->SetText(ToolMgr::Instance().ACNum(info->GetRewardValue()));
+                AmountText::Set(txtCount.Get(), info->GetRewardValue());
                 break;
             case RewardType::Diamond:
                 Util::SetSprite(imgIcon.Get(), "diamond_11", "UI", false);

@@ -3,10 +3,10 @@
 #include <glm/vec3.hpp>
 
 #include "ads_analytics/MyAdManager.h"
+#include "core/AmountText.h"
 #include "core/CoDelegator.h"
 #include "core/Format.h"
 #include "core/Send.h"
-#include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "data/RefTipGift.h"
 #include "economy/CurrencyMgr.h"
@@ -82,9 +82,8 @@ void TipGiftWindow::Refresh() {
         if (const RefTipGift* row = tipGiftInfo->refTipGift)
             Util::SetText(txtDesc.Get(), row->Desc);
     }
-    const ToolMgr& tools = ToolMgr::Instance();
-    if (eng::Text* t = txtRewardCount.Get()) t->SetText(tools.ACNum(reward));
-    if (eng::Text* t = txtADReward.Get()) t->SetText(tools.ACNum(reward * adMul));
+    AmountText::Set(txtRewardCount.Get(), reward);
+    AmountText::Set(txtADReward.Get(), reward * adMul);
 }
 
 void TipGiftWindow::InitMsg() {

@@ -1,9 +1,11 @@
 #include "game_windows/TopDataWindow.h"
 
+#include "core/AmountText.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "data/ObjectPool.h"
 #include "economy/CurrencyMgr.h"
+#include "game_windows/SettingWindow.h"
 #include "presentation/FxCoinProxy.h"
 #include "window_framework/UIRootTwoD.h"
 #include "world/WorldMgr.h"
@@ -15,6 +17,7 @@ void TopDataWindow::InitCtrl() {
     imgDiamond = Util::GetChildControl<eng::Image>(node(), DIAMOND_IMAGE_PATH);
     txtIncome = Util::GetChildControl<eng::Text>(node(), INCOME_TEXT_PATH);
     txtBoostMul = Util::GetChildControl<eng::Text>(node(), MUL_TEXT_PATH);
+    btnSetting = Util::GetChildControl<eng::Button>(node(), SETTING_BUTTON_PATH);
 }
 
 void TopDataWindow::OnOpen() {
@@ -33,20 +36,28 @@ void TopDataWindow::InitMsg() {
     msgs_.Add<&TopDataWindow::OnShowFlyEffect>(SendType::ShowFlyEffect, this);
     msgs_.Add<&TopDataWindow::OnDoubleIncomOpen>(SendType::OpenDoubleIncome, this);
     msgs_.Add<&TopDataWindow::OnRefreshIncome>(SendType::RefreshIncomeText, this);
+    if (eng::Button* b = btnSetting.Get())
+        b->onClick.AddListener<&TopDataWindow::OnSettingClick>(this);
+}
+
+void TopDataWindow::ClearMsg() {
+    msgs_.Clear();
+    if (eng::Button* b = btnSetting.Get())
+        b->onClick.RemoveListener<&TopDataWindow::OnSettingClick>(this);
+}
+
+void TopDataWindow::OnSettingClick() {
+    WindowMgr::Instance().OpenWindow<SettingWindow>();
 }
 
 void TopDataWindow::RefreshGold() {
     const CurrencyMgr& wallet = CurrencyMgr::Instance();
-    const ToolMgr& tool = ToolMgr::Instance();
-    if (eng::Text* t = txtGold.Get()) t->SetText(tool.ACNum(wallet.Gold(), false, 3));
-    if (eng::Text* t = txtDiamond.Get()) t->SetText(tool.ACNum(wallet.Diamond(), false, 3));
+    AmountText::Set(txtGold.Get(), wallet.Gold());
+    AmountText::Set(txtDiamond.Get(), wallet.Diamond());
 }
 
 void TopDataWindow::RefreshIncome() {
-    if (eng::Text* t = txtIncome.Get())
-        t->SetText("+$" +
-                   ToolMgr::Instance().ACNum(WorldMgr::Instance().PerSecondIncome(), false, 3) +
-                   "/s");
+    AmountText::Set(txtIncome.Get(), WorldMgr::Instance().PerSecondIncome(), "+$", "/s");
 }
 
 void TopDataWindow::OnGoldChange(ObjArray&) {

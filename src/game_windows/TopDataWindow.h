@@ -8,6 +8,7 @@
 #include "core/BroadcastCallBack.h"
 #include "core/Send.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Widgets.h"
 #include "window_framework/BaseWindowWrapper.h"
 
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
@@ -22,6 +23,8 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     static constexpr const char* DIAMOND_IMAGE_PATH = "Root/IncomeBg/BgDiamond/imgDiamond";
     static constexpr const char* INCOME_TEXT_PATH = "Root/imgSecondIncomeBG/txtSecondIncome";
     static constexpr const char* MUL_TEXT_PATH = "Root/imgSecondIncomeBG/txtSecondIncome/txtMul";
+    // The gear: opens the settings.
+    static constexpr const char* SETTING_BUTTON_PATH = "Root/BtnSetting";
     // Flying coins: the pooled coin and the sprite it shows.
     static constexpr const char* FLY_FOLDER = "Particle";
     static constexpr const char* FLY_NAME = "FxFly";
@@ -35,6 +38,7 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     eng::Handle<eng::Text> txtDiamond;
     eng::Handle<eng::Image> imgGold;
     eng::Handle<eng::Image> imgDiamond;
+    eng::Handle<eng::Button> btnSetting;
 
     void RefreshGold();
     void RefreshIncome();
@@ -48,12 +52,13 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     void OnShowFlyEffect(ObjArray& objs);
     // [0] bool on.
     void OnDoubleIncomOpen(ObjArray& objs);
+    void OnSettingClick();
 
   protected:
     void InitCtrl() override;
     void OnOpen() override;
     void InitMsg() override;
-    void ClearMsg() override { msgs_.Clear(); }
+    void ClearMsg() override;
 
   private:
     MsgConnections msgs_;

@@ -1,5 +1,6 @@
 #include "game_windows/UnlockWindow.h"
 
+#include "core/AmountText.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -24,8 +25,7 @@ void UnlockWindow::OpenWindow(BaseSceneInfo* baseSceneInfo) {
     sceneInfo = baseSceneInfo;
     if (!sceneInfo) return;
     const std::string name = EnumName(sceneInfo->GetUpgradeType());
-    if (eng::Text* t = txtCost.Get())
-        t->SetText("$" + ToolMgr::Instance().ACNum(sceneInfo->GetUnlockCost(), false, 3));
+    AmountText::Set(txtCost.Get(), sceneInfo->GetUnlockCost(), "$");
     if (eng::Text* t = txtDesc.Get()) t->SetText("Unlock " + name);
     if (eng::Image* img = imgIcon.Get()) {
         const std::string path = "Atlas/UI/" + name;

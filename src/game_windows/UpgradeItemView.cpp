@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/AmountText.h"
 #include "core/Format.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
@@ -133,9 +134,8 @@ void UpgradeItemView::InitCondition() {
         conditionTextList.emplace_back(text);
         const TaskInfo* c = conditions[i];
         // The name in the player's language beside the level it must reach.
-        Util::SetTextFormat(
-            text, "{0} {1}",
-            ObjArray{task->ConditionLevel(c), RefLanguage::GetValue(c->refTask->Name)});
+        Util::SetTextFormat(text, "{0} {1}",
+                            ObjArray{task->ConditionLevel(c), LangKey{c->refTask->Name}});
     }
     RefreshCondition();
 }
@@ -164,7 +164,7 @@ void UpgradeItemView::RefreshCost() {
     const double cost = task->GetCost();
     if (cost == shownCost_) return;
     shownCost_ = cost;
-    t->SetText("$" + ToolMgr::Instance().ACNum(cost, false, 3));
+    AmountText::Set(t, cost, "$");
 }
 
 void UpgradeItemView::RefreshIncome() {
@@ -173,7 +173,7 @@ void UpgradeItemView::RefreshIncome() {
     const double income = task->GetIncome();
     if (income == shownIncome_) return;
     shownIncome_ = income;
-    t->SetText("+$" + ToolMgr::Instance().ACNum(income, false, 3) + "/s");
+    AmountText::Set(t, income, "+$", "/s");
 }
 
 void UpgradeItemView::RefreshUpgradeCount() {
@@ -512,7 +512,7 @@ void UpgradeItemSupplementary::RefreshCost() {
     const double cost = task->GetExtraCost();
     if (cost == shownCost_) return;
     shownCost_ = cost;
-    t->SetText("$" + ToolMgr::Instance().ACNum(cost, false, 3));
+    AmountText::Set(t, cost, "$");
 }
 
 void UpgradeItemSupplementary::RefreshLevelProgress() {
@@ -528,7 +528,7 @@ void UpgradeItemSupplementary::RefreshLevelProgress() {
     }
     if (eng::Text* text = txtLevel.Get()) {
         const int percent = static_cast<int>(std::lround(task->GetExtraIncomeMul() * 100.0));
-        text->SetText("+" + std::to_string(percent) + "%" + RefLanguage::GetValue("Profit"));
+        Util::SetTextFormat(text, "+{0}%{1}", ObjArray{percent, LangKey{"Profit"}});
     }
 }
 

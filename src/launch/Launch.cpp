@@ -20,8 +20,11 @@
 #include "economy/TipMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
+#include "game_windows/LoadingWindow.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/RateMgr.h"
+#include "game_windows/StateWindows.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/UpgradeWindow.h"
@@ -49,6 +52,8 @@ void Launch::Awake() {
 }
 
 void Launch::InitClient() {
+    // Each state's windows open as the state is entered, the loading screen first.
+    GameStateMgr::Instance().openStateWindows = &OpenStateWindows;
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     RefDataMgr::Instance().InitBasic();
     InitLogic();
@@ -67,6 +72,7 @@ void Launch::InitLogic() {
     GuideMgr::Instance().world.closeWindow = [] {
         WindowMgr::Instance().CloseWindow<GuideWindow>();
     };
+    RateMgr::Instance().Init();
     FxMgr::Instance().Init();
     CurrencyMgr::Instance().Init();
     BoostMgr::Instance().Init();
@@ -87,13 +93,33 @@ void Launch::InitLogic() {
     GameStateMgr::Instance().SwitchState(GameState::Main);
     // Until the HUD carries it: the world's touch area beneath the windows.
     ClickCtrl::CreateTouchArea();
-    OpenMainWindows();
 }
 
 void OpenMainWindows() {
     WindowMgr::Instance().OpenWindow<UpgradeWindow>();
     WindowMgr::Instance().OpenWindow<TopDataWindow>();
     WindowMgr::Instance().OpenWindow<MainWindow>();
+}
+
+void OpenStateWindows(GameState state) {
+    WindowMgr& windows = WindowMgr::Instance();
+    switch (state) {
+        case GameState::Loading:
+            windows.OpenWindow<LoadingWindow>();
+            break;
+        case GameState::Main:
+            OpenMainWindows();
+            break;
+        case GameState::Battle:
+            windows.OpenWindow<BattleWindow>();
+            BattleMgr::Instance().StartBattle();
+            break;
+        case GameState::GameOver:
+            windows.OpenWindow<GameOverWindow>();
+            break;
+        default:
+            break;
+    }
 }
 
 void Launch::Update() {

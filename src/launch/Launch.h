@@ -2,6 +2,7 @@
 // The start-up component: the only entry into the game's logic and its
 // single per-frame driver. Lives on the first root of the first scene.
 
+#include "core/GameState.h"
 #include "core/Singleton.h"
 
 class Launch : public SingletonMonoBehavior<Launch> {
@@ -23,6 +24,10 @@ class Launch : public SingletonMonoBehavior<Launch> {
 // The windows of the main game state, in their order: the upgrade window,
 // the top bar, the HUD. Entering Main at start-up opens them.
 void OpenMainWindows();
+// The windows a game state opens as it is entered: the loading screen, the
+// three main windows, the battle screen (then the battle starts), the
+// game-over screen.
+void OpenStateWindows(GameState state);
 
 // Registers the game's scene ("Main": one root holding Launch).
 void RegisterGameScenes(eng::Engine& engine);

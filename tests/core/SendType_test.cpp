@@ -126,9 +126,7 @@ const Allowed kAllowed[] = {
     {SendType::FlyText, Side::ListenedOnly, "never sent"},
     {SendType::ShowButton, Side::ListenedOnly, "never sent"},
     // Until the listening views exist.
-    {SendType::LoadingProgress, Side::SentOnly, "LoadingWindow"},
     {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
-    {SendType::ShowRate, Side::SentOnly, "RateMgr"},
     // Until the sending control exists.
     {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
 };

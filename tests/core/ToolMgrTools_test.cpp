@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/epsilon.hpp>
 #include <map>
+#include <set>
 
 #include "core/Random.h"
 #include "core/ToolMgr.h"
 #include "core/TransformHelper.h"
+#include "engine/anim/Physics.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteStore.h"
 #include "engine/ui/Graphic.h"
 #include "support/GameFixture.h"
 
@@ -180,6 +186,151 @@ TEST(ToolScreen, ConversionsFollowAResizedWindow) {
         EXPECT_NEAR(px.x, 0.0f, 1e-2f);
         EXPECT_NEAR(px.y, float(s.h), 1e-2f);
     }
+}
+
+TEST(ToolRandom, ListPicksTakeDistinctElementsOutOfTheList) {
+    eng::ScopedLogCapture log;
+    Random::Seed(5);
+    std::vector<int> empty;
+    EXPECT_TRUE(TransformHelper::GetListRandomValueAndRemove(empty, 3).empty());
+    EXPECT_EQ(log->Count("getrandom list is null"), 1);
+
+    struct Case {
+        int count;
+        size_t picked;
+    };
+    for (const Case c : {Case{0, 0}, Case{-2, 0}, Case{2, 2}, Case{5, 5}, Case{9, 5}}) {
+        SCOPED_TRACE(c.count);
+        std::vector<int> bag{1, 2, 3, 4, 5};
+        const std::vector<int> picked = TransformHelper::GetListRandomValueAndRemove(bag, c.count);
+        ASSERT_EQ(picked.size(), c.picked);
+        EXPECT_EQ(bag.size(), 5 - c.picked);
+        // What was taken and what stayed are the list again, each element once.
+        std::vector<int> all = bag;
+        all.insert(all.end(), picked.begin(), picked.end());
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(all, (std::vector<int>{1, 2, 3, 4, 5}));
+    }
+    EXPECT_EQ(log->Count("getrandom list is null"), 1);
+
+    // Every element can come first.
+    std::set<int> firsts;
+    for (int i = 0; i < 200; ++i) {
+        std::vector<int> bag{1, 2, 3};
+        firsts.insert(TransformHelper::GetListRandomValueAndRemove(bag, 1).at(0));
+    }
+    EXPECT_EQ(firsts.size(), 3u);
+}
+
+TEST(ToolRandom, RandomPositionsStayWithinTheRangeOfEachAxis) {
+    Random::Seed(3);
+    const glm::vec3 c{10.0f, 2.0f, -4.0f};
+    // A zero range keeps the axis; a negative one counts as its size.
+    const glm::vec3 range{1.5f, 0.0f, -3.0f};
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (int i = 0; i < 3000; ++i) {
+        const glm::vec3 p = TransformHelper::GetRandomPos(c, range);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    EXPECT_FLOAT_EQ(lo.y, 2.0f);
+    EXPECT_FLOAT_EQ(hi.y, 2.0f);
+    EXPECT_GE(lo.x, 8.5f);
+    EXPECT_LE(hi.x, 11.5f);
+    EXPECT_GE(lo.z, -7.0f);
+    EXPECT_LE(hi.z, -1.0f);
+    // And it spreads over the whole range, not a corner of it.
+    EXPECT_LT(lo.x, 8.7f);
+    EXPECT_GT(hi.z, -1.2f);
+    EXPECT_EQ(TransformHelper::GetRandomPos(c, glm::vec3(0.0f)), c);
+}
+
+TEST(ToolCopy, ACopiedTextureIsIndependentAndADamagedOneCopiesEmpty) {
+    eng::ScopedLogCapture log;
+    eng::SpriteImage src{"Atlas/UI/coin_02", 2, 1, {1, 2, 3, 4, 5, 6, 7, 8}};
+    eng::SpriteImage copy = TransformHelper::CopyTexture(src);
+    EXPECT_EQ(copy.width, 2);
+    EXPECT_EQ(copy.height, 1);
+    EXPECT_EQ(copy.rgba, src.rgba);
+    copy.rgba[0] = 99;
+    EXPECT_EQ(src.rgba[0], 1);
+
+    const eng::SpriteImage empty = TransformHelper::CopyTexture(eng::SpriteImage{});
+    EXPECT_TRUE(empty.rgba.empty());
+    EXPECT_TRUE(log->entries.empty());
+    // Fewer bytes than its size says: nothing half-copied.
+    const eng::SpriteImage damaged =
+        TransformHelper::CopyTexture(eng::SpriteImage{"broken", 2, 2, {1, 2, 3}});
+    EXPECT_EQ(damaged.width, 0);
+    EXPECT_TRUE(damaged.rgba.empty());
+    EXPECT_TRUE(log->Contains(eng::LogLevel::Error, "CopyTexture: broken has 3 bytes for 2 x 2"));
+}
+
+// A camera straight above the ground: the screen shows a rectangle of it.
+class ToolBorder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Screen::width = 100;
+        eng::Screen::height = 200;
+        eng::Node* camNode = engine_.scenes().active().CreateRoot("Camera");
+        camNode->SetPosition({0.0f, 10.0f, 0.0f});
+        camNode->SetEulerAngles({90.0f, 0.0f, 0.0f});
+        camera_ = camNode->AddComponent<eng::Camera>();
+        camera_->orthographic = true;
+        camera_->orthographicSize = 5.0f;  // 10 units tall, 5 wide on this screen
+    }
+    void TearDown() override {
+        eng::Screen::width = w_;
+        eng::Screen::height = h_;
+    }
+    eng::Node* Ground(int layer) {
+        eng::Node* g = engine_.scenes().active().CreateRoot("Ground");
+        g->SetLayer(layer);
+        g->SetPosition({0.0f, -0.5f, 0.0f});
+        g->AddComponent<eng::BoxCollider>()->size = {100.0f, 1.0f, 100.0f};
+        return g;
+    }
+    int w_ = eng::Screen::width, h_ = eng::Screen::height;
+    eng::Engine engine_;
+    eng::Camera* camera_ = nullptr;
+};
+
+TEST_F(ToolBorder, CornersInsetOnTheGroundAndNodesKeptInside) {
+    Ground(TransformHelper::kBorderCheckLayer);
+    const auto border = TransformHelper::GetScreenBorder(*camera_, 10.0f);
+    ASSERT_TRUE(border);
+    // 10 px of 100 are half a unit across, of 200 half a unit along.
+    for (const glm::vec3& p : *border) {
+        EXPECT_NEAR(std::abs(p.x), 2.0f, 1e-3f);
+        EXPECT_NEAR(p.y, 0.0f, 1e-3f);
+        EXPECT_NEAR(std::abs(p.z), 4.5f, 1e-3f);
+    }
+    // Bottom-left and top-right are opposite corners.
+    EXPECT_TRUE(Near((*border)[0], -(*border)[2], 1e-3f));
+
+    eng::Node* inside = engine_.scenes().active().CreateRoot("inside");
+    inside->SetPosition({1.0f, 1.0f, -3.0f});
+    EXPECT_FALSE(TransformHelper::LimitPos(inside, *camera_));
+    EXPECT_TRUE(Near(inside->position(), {1.0f, 1.0f, -3.0f}));
+
+    eng::Node* outside = engine_.scenes().active().CreateRoot("outside");
+    outside->SetPosition({7.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(TransformHelper::LimitPos(outside, *camera_));
+    EXPECT_TRUE(Near(outside->position(), {2.0f, 1.0f, 1.0f}, 1e-3f));
+    outside->SetPosition({-9.0f, 3.0f, -20.0f});  // past a corner: to the corner
+    EXPECT_TRUE(TransformHelper::LimitPos(outside, *camera_));
+    EXPECT_TRUE(Near(outside->position(), {-2.0f, 3.0f, -4.5f}, 1e-3f));
+}
+
+TEST_F(ToolBorder, NoBorderUnderTheScreenLeavesNodesWhereTheyAre) {
+    // Ground on another layer is not the border.
+    Ground(0);
+    EXPECT_FALSE(TransformHelper::GetScreenBorder(*camera_, 10.0f));
+    eng::Node* n = engine_.scenes().active().CreateRoot("n");
+    n->SetPosition({50.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(TransformHelper::LimitPos(n, *camera_));
+    EXPECT_FALSE(TransformHelper::LimitPos(nullptr, *camera_));
+    EXPECT_TRUE(Near(n->position(), {50.0f, 0.0f, 0.0f}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Random.h"
 #include "data/D2TableMgr.h"
@@ -17,7 +18,10 @@ namespace {
 class ToolMgrFormat : public ::testing::Test {
   protected:
     void SetUp() override { LoadUnits("units\nUnitsID\tPart\n0\tK\n1\tM\n2\tB\n3\tT\n"); }
-    void TearDown() override { RefUnits::cacheMap.clear(); }
+    void TearDown() override {
+        RefUnits::cacheMap.clear();
+        ToolMgr::Instance().notation = NumberNotation::Suffix;
+    }
 
     static void LoadUnits(const std::string& text) {
         RefUnits::cacheMap.clear();
@@ -34,9 +38,9 @@ struct AmountCase {
     const char* expected;
 };
 
-TEST_F(ToolMgrFormat, ACNumCases) {
+const std::vector<AmountCase>& SuffixCases() {
     const double inf = std::numeric_limits<double>::infinity();
-    const AmountCase cases[] = {
+    static const std::vector<AmountCase> cases = {
         {0, false, "0"},
         {999, false, "999"},
         {999.4, false, "999"},
@@ -59,8 +63,45 @@ TEST_F(ToolMgrFormat, ACNumCases) {
         {-inf, false, "-\u221E"},
         {std::nan(""), false, "NaN"},
     };
+    return cases;
+}
+
+TEST_F(ToolMgrFormat, ACNumCases) {
+    for (const AmountCase& c : SuffixCases())
+        EXPECT_EQ(tool.ACNum(c.num, c.getFloat, 3), c.expected) << c.num;
+}
+
+TEST_F(ToolMgrFormat, ScientificNotationCases) {
+    ToolMgr::Instance().notation = NumberNotation::Scientific;
+    const double inf = std::numeric_limits<double>::infinity();
+    const AmountCase cases[] = {
+        {0, false, "0"},
+        {999, false, "999"},
+        {999.5, false, "1000"},  // below the limit amounts are written in full, as with suffixes
+        {-5000, false, "-5000"},
+        {12.34, true, "12.3"},
+        {1000, false, "1e3"},
+        {1500, false, "1.50e3"},
+        {1050, false, "1.05e3"},
+        {1230, false, "1.23e3"},   // 1.23 has no exact binary form: not 1.22e3
+        {12345, false, "1.23e4"},  // cut, not rounded
+        {19999, false, "1.99e4"},
+        {100000, false, "1e5"},
+        {999999, false, "9.99e5"},
+        {1234567, false, "1.23e6"},
+        {1e9, false, "1e9"},
+        {1e12, false, "1e12"},  // past the units table the exponent still says it
+        {2.5e15, false, "2.50e15"},
+        {4.56e100, false, "4.56e100"},
+        {std::numeric_limits<double>::max(), false, "1.79e308"},
+        {inf, false, "\u221E"},
+        {std::nan(""), false, "NaN"},
+    };
     for (const AmountCase& c : cases)
         EXPECT_EQ(tool.ACNum(c.num, c.getFloat, 3), c.expected) << c.num;
+    // The settings' samples, whatever is chosen.
+    EXPECT_EQ(tool.ACNumAs(NumberNotation::Suffix, 1234567), "1.23M");
+    EXPECT_EQ(tool.ACNumAs(NumberNotation::Scientific, 1234567), "1.23e6");
 }
 
 TEST_F(ToolMgrFormat, ACNumReachesTheGoldCapWithTheShippedUnitCount) {

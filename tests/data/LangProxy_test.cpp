@@ -106,4 +106,18 @@ TEST_F(LangProxyTest, AKeyStoredInAWindowAsset) {
     EXPECT_EQ(n->GetComponent<eng::Text>()->text(), "TURBO");
 }
 
+TEST_F(LangProxyTest, KeyArgumentsAreTranslatedAgainOnEverySwitch) {
+    eng::Text* t = MakeText("");
+    // A level beside a name: the name is a key of its own, the number is not.
+    LangProxy::SetTextFormat(t, "Gift {0}", ObjArray{LangKey{"BOOST"}});
+    EXPECT_EQ(t->text(), "Gift BOOST");
+    LanguageMgr::Instance().SetCurLang(15);
+    EXPECT_EQ(t->text(), "Geschenk TURBO");
+    // A format that is no key is used as written, its key arguments still translated.
+    LangProxy::SetTextFormat(t, "+{0}%{1}", ObjArray{25, LangKey{"Free Cash"}});
+    EXPECT_EQ(t->text(), "+25%Gratis-Gold");
+    LanguageMgr::Instance().SetCurLang(40);
+    EXPECT_EQ(t->text(), "+25%免费金币");
+}
+
 }  // namespace

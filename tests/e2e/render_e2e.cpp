@@ -305,6 +305,50 @@ TEST_F(RenderE2E, ANewPlayerBuysByFollowingTheFingerAndGoldNeverGoesNegative) {
     EXPECT_EQ(store["Task_111_World0_Level"], "10");
 }
 
+// The settings in the real window: the HUD's gear opens them, a language
+// choice re-texts the HUD and a notation choice rewrites the gold, and both
+// are stored for the next start.
+TEST_F(RenderE2E, TheGearsSettingsChangeTheHudsLanguageAndNumbers) {
+    const std::string data = tmp.path + "/data", script = tmp.path + "/play.txt",
+                      texts = tmp.path + "/texts.txt";
+    const std::string income =
+        "UIRoot2D/NormalPanel/Win_MainWindow/Root/RightPanel/DoubleAdButton/Label";
+    const std::string gold =
+        "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg/BgMoney/txtMoney";
+    const std::string settings = "UIRoot2D/ModalPanel/Win_SettingWindow/Root/BG/";
+    // A first purchase (the finger's) stores the gold; then the player is rich.
+    std::ofstream(script) << "1.0 tap UIRoot2D/TipsPanel/Win_GuideWindow/Finger/Tip\n2.0 quit\n";
+    RunResult r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_TRUE(SetStored(data + "/prefs.sqlite3", "Gold", "1234567"));
+
+    std::ofstream(script, std::ios::trunc) << "1.5 quit\n";
+    r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script +
+                   "' --dump-texts '" + texts + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto before = ReadTexts(texts);
+    EXPECT_EQ(before.at(income), "Income");
+    EXPECT_EQ(before.at(gold), "1.23M");
+
+    // Wide steps: the sanitized build takes a while over its first look at the window.
+    std::ofstream(script, std::ios::trunc)
+        << "1.0 tap UIRoot2D/NormalPanel/Win_TopDataWindow/Root/BtnSetting\n"
+        << "2.5 tap " << settings << "Languages/Lang_30\n"
+        << "3.2 tap " << settings << "Numbers/btnScientific\n"
+        << "3.9 tap " << settings << "btnClose\n"
+        << "4.6 quit\n";
+    r = RunCowbell("--data-dir '" + data + "' --size 360x640 --script '" + script +
+                   "' --dump-texts '" + texts + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto after = ReadTexts(texts);
+    EXPECT_EQ(after.at(income), "Доход");
+    EXPECT_EQ(after.at(gold), "1.23e6");
+    EXPECT_EQ(after.count(settings + "txtTitle"), 0u) << "the settings did not close";
+    auto store = ReadStore(data + "/prefs.sqlite3");
+    EXPECT_EQ(store["CurLanguage"], "30");
+    EXPECT_EQ(store["NumberNotation"], "1");
+}
+
 // The HUD on a landscape desktop window: the design area is a centred column
 // of the full window height (the top bar whole at the top), the world fills
 // the sides, and the HUD's buttons sit inside the column.

@@ -38,6 +38,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game_windows/GoldItemWindow.h"
+#include "game_windows/SettingWindow.h"
 #include "game_windows/TipGiftWindow.h"
 #include "support/GameFixture.h"
 #include "window_framework/KestovMsgTipWindow.h"
@@ -160,17 +161,19 @@ class WindowOverflow : public GameFixture, public ::testing::WithParamInterface<
     void OpenByName() { WindowMgr::Instance().OpenWindow(GetParam().window); }
 
     // The amount ACNum writes that takes the most room in this widget: 999.99
-    // of every unit up to the gold cap, measured in the widget's font.
+    // of every unit up to the gold cap, in either number notation, measured in
+    // the widget's font.
     std::string WidestAmount(const eng::Text& t, const std::string& prefix) {
         std::string widest;
         int widestPx = -1;
         eng::TextStyle style = eng::DrawStyleOf(t, 1.0f);
         style.wrapWidth = 0;
-        for (double amount = 999.99; std::isfinite(amount) && amount < 1.7e308; amount *= 1000.0) {
-            const std::string s = prefix + ToolMgr::Instance().ACNum(amount, false, 3);
-            const int px = eng::TextCache::Get().LayOut({{s, t.color()}}, style).width;
-            if (px > widestPx) widest = s, widestPx = px;
-        }
+        for (double amount = 999.99; std::isfinite(amount) && amount < 1.7e308; amount *= 1000.0)
+            for (NumberNotation n : {NumberNotation::Suffix, NumberNotation::Scientific}) {
+                const std::string s = prefix + ToolMgr::Instance().ACNumAs(n, amount);
+                const int px = eng::TextCache::Get().LayOut({{s, t.color()}}, style).width;
+                if (px > widestPx) widest = s, widestPx = px;
+            }
         return widest;
     }
     // A state of the window to check: what it is, and how the game gets there.
@@ -296,6 +299,16 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                      for (TipGiftType kind : {TipGiftType::Cash, TipGiftType::GoldProduct})
                          Send::SendMsg(SendType::ShowTip,
                                        ObjArray{static_cast<TipInfo*>(gifts.GetGiftTip(kind))});
+                 }}};
+    if (window == "SettingWindow")
+        return {{"as opened", [this] { OpenByName(); }},
+                {"with music and sound off, scientific numbers", [this] {
+                     OpenByName();
+                     if (SettingWindow* w = SettingWindow::Instance()) {
+                         w->OnMusicClick();
+                         w->OnSoundClick();
+                         w->OnScientificClick();
+                     }
                  }}};
     if (window == "KestovMsgTipWindow")
         return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }}};
