@@ -20,6 +20,7 @@
 #include "game_windows/GuideWindow.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/SaveNotice.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "game_windows/UpgradeWindow.h"
@@ -95,6 +96,7 @@ void Launch::Update() {
     BoostMgr::Instance().Update();
     WorldMgr::Instance().m_Update();
     CameraMgr::Instance().m_LateUpdate();
+    SaveNotice::Instance().Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

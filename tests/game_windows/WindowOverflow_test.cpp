@@ -36,6 +36,7 @@
 #include "engine/ui/UiSystem.h"
 #include "support/GameFixture.h"
 #include "window_framework/KestovMsgTipWindow.h"
+#include "game_windows/SaveNotice.h"
 #include "window_framework/WindowMgr.h"
 #include "world/BaseSceneInfo.h"
 #include "world/UpgradeType.h"
@@ -244,7 +245,9 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                  }}};
     }
     if (window == "KestovMsgTipWindow")
-        return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }}};
+        return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }},
+                {"telling that progress cannot be saved",
+                 [] { KestovMsgTipWindow::ShowTip(SaveNotice::kText, ObjArray{}); }}};
     return {{"as opened", [this] { OpenByName(); }}};
 }
 
