@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -270,6 +272,69 @@ void RemoveTemporaries(const Layout& l) {
     }
 }
 
+std::uint32_t Be32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// SQLite's log checksum: pairs of 32-bit words, in the byte order the log's
+// magic number names.
+void WalChecksum(bool bigEndian, const unsigned char* p, size_t n, std::uint32_t& s1,
+                 std::uint32_t& s2) {
+    for (size_t i = 0; i + 8 <= n; i += 8) {
+        std::uint32_t x0, x1;
+        if (bigEndian) {
+            x0 = Be32(p + i);
+            x1 = Be32(p + i + 4);
+        } else {
+            std::memcpy(&x0, p + i, 4);
+            std::memcpy(&x1, p + i + 4, 4);
+        }
+        s1 += x0 + s2;
+        s2 += x1 + s1;
+    }
+}
+
+// Where the log beside a store stops making sense while it still holds
+// frames of its current generation: damage SQLite would silently cut off,
+// with every commit after it. nullopt for a sound log (frames of an older
+// generation past the end are normal after a checkpoint).
+std::optional<std::string> WalDamage(const std::string& walPath) {
+    std::ifstream in(walPath, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    if (b.size() < 32) return std::nullopt;
+    const std::uint32_t magic = Be32(b.data());
+    if ((magic & 0xfffffffe) != 0x377f0682) return "its header is not a log header";
+    const bool big = magic & 1;
+    const std::uint32_t pageSize = Be32(b.data() + 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)))
+        return "its header names a page size of " + std::to_string(pageSize);
+    std::uint32_t s1 = 0, s2 = 0;
+    WalChecksum(big, b.data(), 24, s1, s2);
+    if (s1 != Be32(b.data() + 24) || s2 != Be32(b.data() + 28)) return "its header checksum fails";
+    const size_t frame = 24 + size_t(pageSize);
+    const size_t frames = (b.size() - 32) / frame;
+    for (size_t i = 0; i < frames; ++i) {
+        const unsigned char* f = b.data() + 32 + i * frame;
+        const bool current = std::memcmp(f + 8, b.data() + 16, 8) == 0;
+        std::uint32_t c1 = s1, c2 = s2;
+        WalChecksum(big, f, 8, c1, c2);
+        WalChecksum(big, f + 24, pageSize, c1, c2);
+        if (current && c1 == Be32(f + 16) && c2 == Be32(f + 20)) {
+            s1 = c1;
+            s2 = c2;
+            continue;
+        }
+        for (size_t j = i; j < frames; ++j)
+            if (std::memcmp(b.data() + 32 + j * frame + 8, b.data() + 16, 8) == 0)
+                return "frame " + std::to_string(i + 1) + " of " + std::to_string(frames) +
+                       " fails its checksum";
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 // Makes the file at `path` fit to open for writing, or says why it must not
 // be touched.
 std::optional<std::string> Recover(const std::string& path, const PrefStore::Options& opt) {
@@ -278,6 +343,19 @@ std::optional<std::string> Recover(const std::string& path, const PrefStore::Opt
     Health h = Check(path, opt.busyTimeoutMs);
     switch (h.state) {
         case State::Healthy:
+            if (auto damage = WalDamage(path + "-wal")) {
+                // Keep a copy of both for inspection; SQLite then opens what
+                // is sound: the file and the log up to the damage.
+                auto all = Numbered(l.dir, l.asidePrefix(), "");
+                const std::string aside =
+                    (l.dir / (l.asidePrefix() + Digits(all.empty() ? 1 : all.back().first + 1)))
+                        .string();
+                CopyFile(l.file, aside);
+                CopyFile(path + "-wal", aside + "-wal");
+                Prune(Numbered(l.dir, l.asidePrefix(), ""), opt.keepDamaged);
+                Log::Error("Store log " + path + "-wal is damaged (" + *damage +
+                           "); the commits after the damage are lost; a copy is kept at " + aside);
+            }
             return std::nullopt;
         case State::Busy:
             return "the save file " + path + " is busy (" + h.why +
