@@ -67,12 +67,12 @@ bool IsBusy(int rc) {
     rc &= 0xff;
     return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
 }
-bool IsRefusal(sqlite3* db, int rc) {
+// Only what SQLite itself calls damage is damage. An I/O error, a refused
+// open or a full disk says nothing about the file: moving it aside would
+// throw away a good save.
+bool IsDamage(int rc) {
     rc &= 0xff;
-    int err = db ? sqlite3_system_errno(db) : 0;
-    return rc == SQLITE_PERM || rc == SQLITE_AUTH || err == EACCES || err == EPERM ||
-           (rc == SQLITE_CANTOPEN && err != ENOENT && err != 0) ||
-           (rc == SQLITE_READONLY && err != 0);
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
 }
 
 Health Check(const std::string& path, int busyMs) {
@@ -99,9 +99,7 @@ Health Check(const std::string& path, int busyMs) {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     auto fail = [&](int code) {
         h.why = db ? sqlite3_errmsg(db) : "cannot open";
-        h.state = IsBusy(code)          ? State::Busy
-                  : IsRefusal(db, code) ? State::Unreadable
-                                        : State::Damaged;
+        h.state = IsBusy(code) ? State::Busy : IsDamage(code) ? State::Damaged : State::Unreadable;
     };
     if (rc != SQLITE_OK) {
         fail(rc);
@@ -361,7 +359,8 @@ std::optional<std::string> Recover(const std::string& path, const PrefStore::Opt
             return "the save file " + path + " is busy (" + h.why +
                    "): another program is using it; nothing was changed";
         case State::Unreadable:
-            return "the save file " + path + " cannot be read (" + h.why + "); nothing was changed";
+            return "the save file " + path + " cannot be opened (" + h.why +
+                   "); nothing was changed";
         default:
             break;
     }

@@ -4,7 +4,7 @@
 // writes. The kill tests murder it at random moments and then check that
 // every acknowledged key survived.
 //
-// store-stress --data-dir DIR --get KEY
+// store-stress --data-dir DIR --get KEY    (or --file FILE --get KEY)
 // Prints the committed value of KEY without opening the store for writing
 // ("missing" when absent; "unhealthy: <why>" and exit 1 when the file is
 // not a healthy store). For shell tests of other programs' saves.
@@ -23,9 +23,9 @@ bool ParseCount(const char* s, long& out) {
     return r.ec == std::errc() && !*r.ptr && out >= 0;
 }
 
-int Get(const std::string& dir, const std::string& key) {
+int Get(const std::string& file, const std::string& key) {
     std::string why;
-    auto rows = eng::PrefStore::ReadFile(dir + "/prefs.sqlite3", &why);
+    auto rows = eng::PrefStore::ReadFile(file, &why);
     if (!rows) {
         std::printf("unhealthy: %s\n", why.c_str());
         return 1;
@@ -45,7 +45,7 @@ int Get(const std::string& dir, const std::string& key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string dir, get;
+    std::string dir, get, file;
     long count = -1, backupEvery = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--data-dir") && i + 1 < argc) {
@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
             if (!ParseCount(argv[++i], count)) count = -1;
         } else if (!std::strcmp(argv[i], "--backup-every") && i + 1 < argc) {
             if (!ParseCount(argv[++i], backupEvery)) count = -1;
+        } else if (!std::strcmp(argv[i], "--file") && i + 1 < argc) {
+            file = argv[++i];
         } else if (!std::strcmp(argv[i], "--get") && i + 1 < argc) {
             get = argv[++i];
         } else {
@@ -61,11 +63,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (!dir.empty() && !get.empty()) return Get(dir, get);
+    if (!get.empty() && (!dir.empty() || !file.empty()))
+        return Get(file.empty() ? dir + "/prefs.sqlite3" : file, get);
     if (dir.empty() || count < 0) {
         std::fprintf(stderr,
                      "usage: store-stress --data-dir DIR --count N [--backup-every M] | "
-                     "--data-dir DIR --get KEY\n");
+                     "(--data-dir DIR | --file FILE) --get KEY\n");
         return 2;
     }
     if (auto e = eng::PrepareDataDir(dir)) {

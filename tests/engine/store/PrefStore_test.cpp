@@ -384,7 +384,8 @@ const Case kCases[] = {
          fs::permissions(p, fs::perms::none);
          return nullptr;
      },
-     Outcome::Refused, "cannot be read (Permission denied); nothing was changed", "", false, false},
+     Outcome::Refused, "cannot be opened (Permission denied); nothing was changed", "", false,
+     false},
     {"LockedByAReader", [](auto& p) { return HoldReader(p); }, Outcome::Opened, "", "700", true},
     {"LockedByAReaderWithoutTheLog",
      [](auto& p) {
