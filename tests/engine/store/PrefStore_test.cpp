@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -140,15 +141,20 @@ TEST(PrefStoreTest, AFileInTheWayOfTheFolderIsRefusedWithAReason) {
     EXPECT_NE(s.error().find("unable to open"), std::string::npos) << s.error();
 }
 
-// Kills store-stress at random moments; everything it acknowledged must be there.
+// Kills store-stress at random moments, in its start-up, its writes and its
+// backups; everything it acknowledged must be there, and every backup must
+// be whole. COWBELL_KILL_ROUNDS sets the rounds (scripts/reliability.sh
+// runs 10 000).
 TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
+    const char* env = std::getenv("COWBELL_KILL_ROUNDS");
+    const int rounds = env && std::atoi(env) > 0 ? std::atoi(env) : 100;
     TempDir dir;
     const std::string tool = BinDir() + "/store-stress";
     ASSERT_TRUE(fs::exists(tool)) << tool;
     std::mt19937 rng(20261223);
     std::uniform_int_distribution<int> delayUs(0, 40000);
     long acked = -1;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         int out[2];
         ASSERT_EQ(pipe(out), 0);
         pid_t pid = fork();
@@ -157,7 +163,7 @@ TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
             close(out[0]);
             close(out[1]);
             execl(tool.c_str(), tool.c_str(), "--data-dir", dir.path().c_str(), "--count",
-                  "1000000", static_cast<char*>(nullptr));
+                  "1000000", "--backup-every", "40", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(out[1]);
@@ -189,6 +195,11 @@ TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
             auto it = rows->find("k" + std::to_string(i));
             ASSERT_NE(it, rows->end()) << "round " << round << " lost acknowledged key k" << i;
             ASSERT_EQ(std::get<std::int64_t>(it->second), i);
+        }
+        for (const std::string& b : eng::PrefStore::BackupFiles(dir / "prefs.sqlite3")) {
+            auto kept = eng::PrefStore::ReadFile(b, &error);
+            ASSERT_TRUE(kept && !kept->empty()) << "round " << round << ": backup " << b << ": "
+                                                << error;
         }
     }
     EXPECT_GT(acked, 0);
