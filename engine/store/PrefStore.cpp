@@ -75,7 +75,7 @@ bool IsDamage(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
 }
 
-Health Check(const std::string& path, int busyMs) {
+Health Check(const std::string& path, int busyMs, bool writable = false) {
     struct stat sb {};
     if (stat(path.c_str(), &sb) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return {State::Missing, "no file"};
@@ -96,7 +96,8 @@ Health Check(const std::string& path, int busyMs) {
 
     sqlite3* db = nullptr;
     Health h{State::Damaged, ""};
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             writable ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
     auto fail = [&](int code) {
         h.why = db ? sqlite3_errmsg(db) : "cannot open";
         h.state = IsBusy(code) ? State::Busy : IsDamage(code) ? State::Damaged : State::Unreadable;
@@ -338,22 +339,25 @@ std::optional<std::string> WalDamage(const std::string& walPath) {
 std::optional<std::string> Recover(const std::string& path, const PrefStore::Options& opt) {
     const Layout l(path);
     RemoveTemporaries(l);
-    Health h = Check(path, opt.busyTimeoutMs);
+    // Before anything opens the file: the first connection replays the log
+    // and cuts it at the damage.
+    if (auto damage = WalDamage(path + "-wal")) {
+        // Kept for inspection; SQLite then opens what is sound: the file and
+        // the log up to the damage.
+        auto all = Numbered(l.dir, l.asidePrefix(), "");
+        const std::string aside =
+            (l.dir / (l.asidePrefix() + Digits(all.empty() ? 1 : all.back().first + 1))).string();
+        CopyFile(l.file, aside);
+        CopyFile(path + "-wal", aside + "-wal");
+        Prune(Numbered(l.dir, l.asidePrefix(), ""), opt.keepDamaged);
+        Log::Error("Store log " + path + "-wal is damaged (" + *damage +
+                   "); the commits after the damage are lost; a copy is kept at " + aside);
+    }
+    // Read-write where it may: a journal left by a kill is rolled back, as
+    // the opening for play would.
+    Health h = Check(path, opt.busyTimeoutMs, true);
     switch (h.state) {
         case State::Healthy:
-            if (auto damage = WalDamage(path + "-wal")) {
-                // Keep a copy of both for inspection; SQLite then opens what
-                // is sound: the file and the log up to the damage.
-                auto all = Numbered(l.dir, l.asidePrefix(), "");
-                const std::string aside =
-                    (l.dir / (l.asidePrefix() + Digits(all.empty() ? 1 : all.back().first + 1)))
-                        .string();
-                CopyFile(l.file, aside);
-                CopyFile(path + "-wal", aside + "-wal");
-                Prune(Numbered(l.dir, l.asidePrefix(), ""), opt.keepDamaged);
-                Log::Error("Store log " + path + "-wal is damaged (" + *damage +
-                           "); the commits after the damage are lost; a copy is kept at " + aside);
-            }
             return std::nullopt;
         case State::Busy:
             return "the save file " + path + " is busy (" + h.why +

@@ -198,8 +198,8 @@ TEST(PrefStoreTest, AcknowledgedWritesSurviveSigkill) {
         }
         for (const std::string& b : eng::PrefStore::BackupFiles(dir / "prefs.sqlite3")) {
             auto kept = eng::PrefStore::ReadFile(b, &error);
-            ASSERT_TRUE(kept && !kept->empty()) << "round " << round << ": backup " << b << ": "
-                                                << error;
+            ASSERT_TRUE(kept && !kept->empty())
+                << "round " << round << ": backup " << b << ": " << error;
         }
     }
     EXPECT_GT(acked, 0);
@@ -405,6 +405,10 @@ const Case kCases[] = {
      },
      Outcome::Refused, "is busy (database is locked): another program is using it", "", false},
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DamagedSave : public ::testing::TestWithParam<Case> {};
 
