@@ -1,5 +1,6 @@
 #include "engine/store/PrefStore.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -412,11 +413,7 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class DamagedSave : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DamagedSave, EndsInItsOutcomeWithItsLine) {
-    const Case& c = GetParam();
-    if (!c.rootSees && geteuid() == 0)
-        GTEST_SKIP() << "running as root, which reads and writes through file permissions; "
-                        "FailingCommitsAreToldOnceAndRecover covers a refused commit";
+void RunCase(const Case& c) {
     TempDir dir;
     const std::string path = dir / "prefs.sqlite3";
     MakeHistory(path);
@@ -462,6 +459,26 @@ TEST_P(DamagedSave, EndsInItsOutcomeWithItsLine) {
     opened = eng::Result<std::unique_ptr<eng::PrefStore>>::Fail("closed");
     std::error_code ec;
     fs::permissions(path, fs::perms::owner_all, ec);
+}
+
+TEST_P(DamagedSave, EndsInItsOutcomeWithItsLine) {
+    const Case& c = GetParam();
+    if (c.rootSees || geteuid() != 0) return RunCase(c);
+    // Root reads and writes through file permissions: the case runs in a
+    // child that has become an ordinary user (nobody).
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(77);
+        RunCase(c);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "running as root without a user nobody (65534) to become; "
+                        "FailingCommitsAreToldOnceAndRecover covers a refused commit";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as user nobody (see above)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedSave, ::testing::ValuesIn(kCases),
