@@ -35,7 +35,8 @@ void OnSignal(int) {
 }  // namespace
 
 App::App(AppIdentity identity, AppOptions options)
-    : identity_(std::move(identity)), options_(std::move(options)),
+    : identity_(std::move(identity)),
+      options_(std::move(options)),
       lock_(std::make_unique<FolderLock>()) {}
 
 App::~App() {
