@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiText.h"
+#include "engine/store/FolderLock.h"
 #include "engine/store/PrefStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -34,7 +35,9 @@ void OnSignal(int) {
 }  // namespace
 
 App::App(AppIdentity identity, AppOptions options)
-    : identity_(std::move(identity)), options_(std::move(options)) {}
+    : identity_(std::move(identity)),
+      options_(std::move(options)),
+      lock_(std::make_unique<FolderLock>()) {}
 
 App::~App() {
     Text::measurer = nullptr;
@@ -42,6 +45,7 @@ App::~App() {
     renderer_.reset();  // GL objects go while the context still exists
     window_.reset();
     store_.reset();
+    lock_.reset();  // the last: the store is closed
     if (fileLog_) Log::RemoveSink(fileLog_);
     if (stderrLog_) Log::RemoveSink(stderrLog_);
 }
@@ -82,6 +86,11 @@ std::optional<std::string> App::Init() {
 
     dataDir_ = ResolveDataDir(options_.dataDir, identity_);
     if (auto e = PrepareDataDir(dataDir_)) return e;
+    // Before anything is written: a second instance leaves the folder as it was.
+    {
+        std::string why;
+        if (FolderLock::Acquire(dataDir_, *lock_, &why) != FolderLock::Outcome::Locked) return why;
+    }
 
     stderrLog_ = std::make_shared<StderrSink>();
     Log::AddSink(stderrLog_);
@@ -113,7 +122,8 @@ std::optional<std::string> App::Init() {
     if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
     UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     EventSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
-    engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
+    engine_->AddSystem(Phase::Commit,
+                       [this] { store_->Tick(engine_->time().realtimeSinceStartup()); });
     engine_->AddSystem(Phase::Render, [this] { RenderStep(); });
     if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
     // Layout measures texts with the fonts that draw them, windowed or not,
@@ -269,6 +279,7 @@ void App::Shutdown() {
     engine_->SendQuit();
     FlushDestroyed();
     store_->Commit();
+    store_->Backup();
 }
 
 }  // namespace eng

@@ -17,6 +17,7 @@
 namespace eng {
 
 class PrefStore;
+class FolderLock;
 class FileSink;
 class LogSink;
 class DesktopWindow;
@@ -31,7 +32,8 @@ class App {
 
     // Prepares the data folder, log file and store, opens the window (unless
     // headless) and makes the engine. Returns an error text (exit code 2) on
-    // failure: no display, no OpenGL 3.3, an unreadable script.
+    // failure: no display, no OpenGL 3.3, an unreadable script, a data folder
+    // another instance runs with, a save file that is busy or unreadable.
     std::optional<std::string> Init();
 
     Engine& engine() { return *engine_; }
@@ -69,6 +71,7 @@ class App {
     std::shared_ptr<ManualClock> manual_;
     std::shared_ptr<FileSink> fileLog_;
     std::shared_ptr<LogSink> stderrLog_;
+    std::unique_ptr<FolderLock> lock_;  // held while the store may be open
     std::shared_ptr<PrefStore> store_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<DesktopWindow> window_;  // null when headless

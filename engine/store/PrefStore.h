@@ -5,8 +5,14 @@
 // Reads and writes go through an in-memory copy, so a write is visible at
 // once; Commit() writes everything changed since the last commit in one
 // transaction. The frame loop commits once per frame, before the frame is
-// shown. Opening takes a backup of a healthy file; a corrupt file is moved
-// aside and the newest healthy backup restored.
+// shown, through Tick(), which also checkpoints the log and takes backups.
+//
+// Opening never mistakes a broken file for a new game: a main file that is
+// damaged, blank, emptied or someone else's database is moved aside and the
+// newest healthy backup restored. A file that is busy or unreadable is
+// refused with the reason and nothing is moved. Backups live in backups/
+// beside the file, numbered by a sequence (never by the clock), and each is
+// checked with integrity_check before it replaces anything.
 
 #include <cstdint>
 #include <map>
@@ -16,6 +22,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Result.h"
 
@@ -32,12 +39,17 @@ class PrefStore {
         std::string path;        // the database file; ignored when inMemory
         bool durable = true;     // synchronous=FULL; false for throwaway stores
         bool inMemory = false;   // tests and the simulator that need no file
-        bool takeBackup = true;  // copy a healthy file into backups/ on open
+        bool takeBackup = true;  // back up on open, every backupEvery and on Backup()
         int keepBackups = 5;
+        int keepDamaged = 3;            // damaged files moved aside that are kept
+        double backupEvery = 300.0;     // seconds of Tick() time
+        double checkpointEvery = 30.0;  // seconds of Tick() time
+        int busyTimeoutMs = 2000;
     };
 
-    // Fails (with the reason) only when no store can be made at all, such as
-    // an unwritable folder. A corrupt file is repaired, not refused.
+    // Fails (with the reason) when no store can be made (an unwritable
+    // folder) or when the file must not be touched: busy in another program,
+    // or unreadable. A damaged file is repaired, not refused.
     static Result<std::unique_ptr<PrefStore>> Open(const Options& options);
     ~PrefStore();
 
@@ -57,6 +69,18 @@ class PrefStore {
     // Writes pending changes in one transaction. False (changes kept for the
     // next try) when the database refuses.
     bool Commit();
+    // The frame's housekeeping at `now` seconds (any steady clock): the
+    // commit, a log checkpoint and a backup when they are due. Returns
+    // whether the commit went through.
+    bool Tick(double now);
+    // Copies the committed store into backups/ with SQLite's online backup,
+    // checks the copy and puts it in place atomically. False when skipped
+    // (nothing stored yet, in memory) or when the copy failed its check.
+    bool Backup();
+    // True from a failed commit until the next one that goes through.
+    bool commitsFailing() const { return failing_; }
+    // Backups of the file at `path`, oldest first.
+    static std::vector<std::string> BackupFiles(const std::string& path);
     size_t pendingCount() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
     const std::string& path() const { return path_; }
@@ -72,6 +96,7 @@ class PrefStore {
     bool Prepare(std::string* error);
     bool LoadAll(std::string* error);
     void Put(std::string_view key, Value v);
+    void Checkpoint();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
@@ -80,6 +105,9 @@ class PrefStore {
     std::unordered_map<std::string, Value> values_;
     std::map<std::string, std::optional<Value>> dirty_;  // nullopt: delete
     bool clearAll_ = false;
+    bool failing_ = false;
+    Options options_;
+    std::optional<double> lastBackup_, lastCheckpoint_;
 };
 
 }  // namespace eng

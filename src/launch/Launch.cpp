@@ -24,6 +24,7 @@
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/RateMgr.h"
+#include "game_windows/SaveNotice.h"
 #include "game_windows/StateWindows.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
@@ -127,6 +128,7 @@ void Launch::Update() {
     WorldMgr::Instance().m_Update();
     TipMgr::Instance().Update();
     CameraMgr::Instance().m_LateUpdate();
+    SaveNotice::Instance().Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

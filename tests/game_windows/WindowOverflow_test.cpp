@@ -38,6 +38,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game_windows/GoldItemWindow.h"
+#include "game_windows/SaveNotice.h"
 #include "game_windows/SettingWindow.h"
 #include "game_windows/TipGiftWindow.h"
 #include "support/GameFixture.h"
@@ -311,7 +312,9 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                      }
                  }}};
     if (window == "KestovMsgTipWindow")
-        return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }}};
+        return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }},
+                {"telling that progress cannot be saved",
+                 [] { KestovMsgTipWindow::ShowTip(SaveNotice::kText, ObjArray{}); }}};
     return {{"as opened", [this] { OpenByName(); }}};
 }
 
