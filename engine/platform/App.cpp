@@ -266,6 +266,10 @@ std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
 }
 
 void App::Shutdown() {
+    // With the process's CPU time this gives the cost of a frame.
+    if (renderer_)
+        Log::Info("Frames drawn: " + std::to_string(renderer_->stats().frames) + " in " +
+                  std::to_string(engine_->time().realtimeSinceStartup()) + " s");
     engine_->SendQuit();
     FlushDestroyed();
     store_->Commit();

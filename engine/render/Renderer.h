@@ -14,6 +14,7 @@ class SceneManager;
 struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // meshes out of every camera's view, not drawn
     int quads = 0;
     int texts = 0;
     long frames = 0;
