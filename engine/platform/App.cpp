@@ -224,6 +224,7 @@ void App::RenderStep() {
     bool shotDue =
         !options_.screenshot.empty() && !screenshotDone_ && engine_->time().time >= options_.after;
     if (window_ && window_->hidden() && !shotDue) return;
+    renderer_->captureQuality = shotDue;
     renderer_->RenderFrame(engine_->scenes(), Screen::width, Screen::height);
     if (!shotDue) return;
     screenshotDone_ = true;

@@ -30,6 +30,10 @@ class Renderer {
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }
 
+    // The frames about to be drawn are kept (screenshots): draw them at the
+    // best quality, whatever it costs.
+    bool captureQuality = false;
+
   protected:
     RenderStats stats_;
 };
