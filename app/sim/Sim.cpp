@@ -342,7 +342,7 @@ class Simulation {
                 return TapTab(static_cast<int>(UpgradeType::Home)) ? Tap::Done : Tap::Nothing;
             case GuideType::ClickExtra:
                 return TapTab(static_cast<int>(UpgradeType::Supplementary)) ? Tap::Done
-                                                                             : Tap::Nothing;
+                                                                            : Tap::Nothing;
             case GuideType::ClickRank:
                 return TapTab(static_cast<int>(UpgradeType::Rank)) ? Tap::Done : Tap::Nothing;
             case GuideType::RankUnlock: {

@@ -116,6 +116,8 @@ std::optional<std::string> App::Init() {
     engine_->AddSystem(Phase::Commit, [this] { store_->Commit(); });
     engine_->AddSystem(Phase::Render, [this] { RenderStep(); });
     if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
+    // A run that ends in a screenshot draws every frame as the shot is drawn.
+    renderer_->captureQuality = !options_.screenshot.empty();
     // Layout measures texts with the fonts that draw them, windowed or not,
     // so both lay a screen out the same way.
     Text::measurer = &MeasureText;
@@ -224,7 +226,6 @@ void App::RenderStep() {
     bool shotDue =
         !options_.screenshot.empty() && !screenshotDone_ && engine_->time().time >= options_.after;
     if (window_ && window_->hidden() && !shotDue) return;
-    renderer_->captureQuality = shotDue;
     renderer_->RenderFrame(engine_->scenes(), Screen::width, Screen::height);
     if (!shotDue) return;
     screenshotDone_ = true;

@@ -102,7 +102,6 @@ class GLRenderer final : public Renderer {
         void Clear();
     };
 
-
   private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -125,7 +124,7 @@ class GLRenderer final : public Renderer {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
-        int wanted = 0;  // the samples asked for
+        int wanted = 0;       // the samples asked for
         bool failed = false;  // the driver refused: draw straight into the window
     };
 

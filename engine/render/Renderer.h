@@ -30,8 +30,8 @@ class Renderer {
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }
 
-    // The frames about to be drawn are kept (screenshots): draw them at the
-    // best quality, whatever it costs.
+    // The frames are kept (screenshots): draw them at the best quality,
+    // whatever it costs. Set before the first frame.
     bool captureQuality = false;
 
   protected:
