@@ -49,6 +49,7 @@ class BenchGame {
         engine_->Frame();
     }
     eng::PrefStore& store() { return *store_; }
+    eng::Engine& engine() { return *engine_; }
     WorldInfo& world() { return *WorldMgr::Instance().GetCurWorldInfo(); }
 
   private:

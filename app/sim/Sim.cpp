@@ -26,10 +26,13 @@
 #include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/Widgets.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/UpgradeWindow.h"
 #include "launch/Launch.h"
 #include "window_framework/WindowMgr.h"
 #include "world/BaseSceneInfo.h"
+#include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 
 namespace sim {
@@ -68,6 +71,9 @@ constexpr double kSaveSeconds = 300.0;
 // The flying reward stays about this long when nobody taps it (entry,
 // 30 s of drifting, exit).
 constexpr double kFlyOnScreen = 32.0;
+// The tutorial's first finger shows a moment after the start; a new player
+// waits this long for it before buying on their own.
+constexpr double kFirstFingerWait = 3.0;
 
 // Unix time = the fixed start + frame-clock time + time spent away.
 class SimWallClock : public eng::WallClock {
@@ -210,6 +216,7 @@ class Simulation {
         play_ += 1.0 / opt_.fps;
 
         WorldMgr::Instance().SetUnlockPrompt(&prompt_);
+        bootedAt_ = play_;
         flyShownAt_ = -1.0;
         adPending_ = false;
         return true;
@@ -264,6 +271,12 @@ class Simulation {
             Watch(AdType::FreeGold,
                   [] { Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{true}); });
         }
+        if (FollowTutorial()) {
+            // What the finger asked for changes what is worth buying next.
+            skipBelow_ = 0.0;
+            lastGold_ = -1.0;
+            return;
+        }
         const double gold = Gold();
         if (gold != lastGold_ && gold >= skipBelow_) {
             skipBelow_ = 0.0;
@@ -271,6 +284,108 @@ class Simulation {
             lastGold_ = Gold();
         }
         (void)dt;
+    }
+
+    // ---- the tutorial, followed as a new player does: the finger's tap first
+
+    // True when this frame belongs to the tutorial: the bot tapped what the
+    // finger points at, or waits for it (the first finger, or gold for the
+    // purchase it points at).
+    bool FollowTutorial() {
+        GuideMgr& guide = GuideMgr::Instance();
+        if (guide.IsGuideOver()) return false;
+        bool acted = false;
+        // One step may start the next at once (a tab step, then its list).
+        for (int i = 0; i < GuideMgr::GUIDE_COUNT; ++i) {
+            const bool showing = guide.IsInGuide() || guide.isStop;
+            if (!showing) {
+                if (!acted && !guide.CheckTheGuideIsOver(GuideType::FirstUnlock))
+                    return play_ - bootedAt_ < kFirstFingerWait;
+                return acted;
+            }
+            const GuideType step = guide.CurGuideType();
+            const bool stopped = guide.isStop;
+            const int list = guide.GetInWindow();
+            if (list >= 0 && World().CurSelectIndex != list) {
+                // The finger waits on its own list: go back to it.
+                if (!TapTab(list)) return acted;
+            } else {
+                switch (TapFinger(step)) {
+                    case Tap::Done:
+                        break;
+                    case Tap::Wait:
+                        return true;
+                    case Tap::Nothing:
+                        return acted;
+                }
+            }
+            acted = true;
+            if (guide.CurGuideType() == step && guide.IsInGuide() && stopped == guide.isStop)
+                return true;  // the step goes on: the next frame looks again
+        }
+        return acted;
+    }
+
+    enum class Tap { Done, Wait, Nothing };
+
+    Tap TapFinger(GuideType step) {
+        switch (step) {
+            case GuideType::FirstUnlock:
+                return BuyNth(UpgradeType::Exercise, 0, false);
+            case GuideType::SecondUnlock:
+                return BuyNth(UpgradeType::Exercise, 1, false);
+            case GuideType::FurnitureUnlock:
+                return BuyNth(UpgradeType::Home, 0, false);
+            case GuideType::ExtraUnlock:
+                return BuyNth(UpgradeType::Supplementary, 0, true);
+            case GuideType::ClickHome:
+                return TapTab(static_cast<int>(UpgradeType::Home)) ? Tap::Done : Tap::Nothing;
+            case GuideType::ClickExtra:
+                return TapTab(static_cast<int>(UpgradeType::Supplementary)) ? Tap::Done
+                                                                            : Tap::Nothing;
+            case GuideType::ClickRank:
+                return TapTab(static_cast<int>(UpgradeType::Rank)) ? Tap::Done : Tap::Nothing;
+            case GuideType::RankUnlock: {
+                BaseSceneInfo* rank = World().GetSceneInfo(UpgradeType::Rank);
+                if (!rank || rank->IsUnlock()) return Tap::Nothing;
+                if (Gold() < rank->GetUnlockCost()) return Hold();
+                UnlockScene(*rank);
+                return Tap::Done;
+            }
+            case GuideType::None:
+                break;
+        }
+        return Tap::Nothing;
+    }
+
+    // The item the finger points at: the n-th of a list (its extra level on
+    // the extras list). A step whose item is already bought cannot end:
+    // the player plays on.
+    Tap BuyNth(UpgradeType type, size_t n, bool extra) {
+        const std::vector<TaskInfo*>* list = World().GetTaskMgr().GetTaskList(type);
+        if (!list || list->size() <= n) return Tap::Nothing;
+        TaskInfo* t = (*list)[n];
+        if (extra ? t->ExtraIsMax() : (t->Level > 0 || t->State != TaskState::Lock_CanUnlock))
+            return Tap::Nothing;
+        const double price = extra ? t->GetExtraCost() : t->GetCost();
+        if (Gold() < price) return Hold();
+        Buy({t, extra, price, 0.0});
+        return Tap::Done;
+    }
+
+    // Short of gold for what the finger shows: a player saves for it while
+    // the gym earns.
+    Tap Hold() { return WorldMgr::Instance().PerSecondIncome() > 0 ? Tap::Wait : Tap::Nothing; }
+
+    // A tab of the upgrade panel, through its button.
+    bool TapTab(int index) {
+        UpgradeWindow* w = UpgradeWindow::Instance();
+        eng::Node* tabs = w ? w->node()->Find("Root/Item Bar/SelectRoot") : nullptr;
+        eng::Node* tab = tabs ? tabs->GetChild(index) : nullptr;
+        eng::Button* button = tab ? tab->GetComponent<eng::Button>() : nullptr;
+        if (!button) return false;
+        button->onClick.Invoke();
+        return true;
     }
 
     bool AdFree() {
@@ -624,6 +739,7 @@ class Simulation {
     std::unique_ptr<eng::Engine> engine_;
     Prompt prompt_;
     double play_ = 0.0;
+    double bootedAt_ = 0.0;
     int nextMinute_ = 0;
     double lastGold_ = -1.0;
     double skipBelow_ = 0.0;

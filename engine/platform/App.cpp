@@ -126,6 +126,8 @@ std::optional<std::string> App::Init() {
                        [this] { store_->Tick(engine_->time().realtimeSinceStartup()); });
     engine_->AddSystem(Phase::Render, [this] { RenderStep(); });
     if (!actions.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(actions));
+    // A run that ends in a screenshot draws every frame as the shot is drawn.
+    renderer_->captureQuality = !options_.screenshot.empty();
     // Layout measures texts with the fonts that draw them, windowed or not,
     // so both lay a screen out the same way.
     Text::measurer = &MeasureText;
@@ -276,6 +278,10 @@ std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
 }
 
 void App::Shutdown() {
+    // With the process's CPU time this gives the cost of a frame.
+    if (renderer_)
+        Log::Info("Frames drawn: " + std::to_string(renderer_->stats().frames) + " in " +
+                  std::to_string(engine_->time().realtimeSinceStartup()) + " s");
     engine_->SendQuit();
     FlushDestroyed();
     store_->Commit();

@@ -91,9 +91,16 @@ std::vector<Camera*> Camera::AllCameras(SceneManager& scenes) {
             if (r->IsAlive() && r->activeInHierarchy())
                 for (Camera* c : r->GetComponentsInChildren<Camera>())
                     if (c->isActiveAndEnabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    SortByDepth(out);
     return out;
+}
+
+void Camera::SortByDepth(std::vector<Camera*>& cameras) {
+    // A handful of cameras: an insertion sort keeps scene order among equals
+    // and needs no scratch memory.
+    for (size_t i = 1; i < cameras.size(); ++i)
+        for (size_t j = i; j > 0 && cameras[j]->depth < cameras[j - 1]->depth; --j)
+            std::swap(cameras[j], cameras[j - 1]);
 }
 
 void Camera::MakeUICamera(Camera& c) {

@@ -3,6 +3,7 @@
 // Space is left-handed (x right, y up, z forward); a camera looks along its
 // node's forward.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -63,6 +64,8 @@ class Camera : public Component, public IEventCameraSource {
 
     // Enabled cameras in drawing order (depth, then scene order).
     static std::vector<Camera*> AllCameras(SceneManager& scenes);
+    // Drawing order for cameras gathered in scene order (stable, in place).
+    static void SortByDepth(std::vector<Camera*>& cameras);
 
     // The camera the UI convention asks for: orthographic, 7.5 units wide and
     // at least 13.34 tall (the design area fitted), looking at the canvas
@@ -95,6 +98,20 @@ class MeshRenderer : public Component {
     bool castShadows = true;   // soft contact shadow on the ground below
     float shadowScale = 1.0f;  // the shadow's size against the mesh's footprint
     bool unlit = false;        // shows its colour as it is: screens, flames, lava, stars
+
+    // What the renderer works out from the node's place, kept while the node
+    // (and everything above it) stays where it is.
+    struct DrawCache {
+        std::uint64_t stamp = 0;  // the node's world stamp it was made for
+        MeshKind kind = MeshKind::Box;
+        glm::mat3 normal{1.0f};
+        glm::vec3 center{0.0f}, extent{0.0f};  // the world box around the mesh
+        glm::vec3 lossyScale{1.0f};
+        glm::mat4 worldToLocal{1.0f};  // planes: the shadow ground
+        std::uint64_t groundsKey = 0;  // the grounds the shadow was found on
+        std::optional<float> ground;
+    };
+    mutable DrawCache drawCache;
 };
 
 class Light : public Component {

@@ -38,27 +38,60 @@ GLuint MakePageTexture(int size) {
     return t;
 }
 
-struct FrameLists {
-    std::vector<MeshRenderer*> meshes;
-    std::vector<Canvas*> canvases;
-    std::vector<Component*> particles;
-};
+using FrameLists = GLRenderer::FrameLists;
 
 void Collect(Node& n, FrameLists& out, bool underCanvas) {
     if (!n.IsAlive() || !n.activeInHierarchy()) return;
-    if (Canvas* c = n.GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+    Canvas* canvas = nullptr;
+    for (const auto& comp : n.components()) {
+        if (!comp->IsAlive()) continue;
+        if (auto* c = dynamic_cast<Canvas*>(comp.get())) {
+            if (!canvas) canvas = c;
+        } else if (auto* cam = dynamic_cast<Camera*>(comp.get())) {
+            if (cam->isActiveAndEnabled()) out.cameras.push_back(cam);
+        } else if (auto* l = dynamic_cast<Light*>(comp.get()); l && !out.light) {
+            out.light = l;
+        }
+    }
+    if (canvas && canvas->isActiveAndEnabled()) {
         // A canvas draws what is under it (meshes and particles too) in sibling
         // order; nested canvases with their own order are drawn in their slot.
-        if (!underCanvas || c->overrideSorting) out.canvases.push_back(c);
+        if (!underCanvas || canvas->overrideSorting) out.canvases.push_back(canvas);
         underCanvas = true;
     }
     if (!underCanvas) {
-        for (MeshRenderer* m : n.GetComponents<MeshRenderer>())
-            if (m->enabled()) out.meshes.push_back(m);
-        for (ParticleSystem* p : n.GetComponents<ParticleSystem>())
-            if (p->enabled() && p->particleCount() > 0) out.particles.push_back(p);
+        for (const auto& comp : n.components()) {
+            if (!comp->IsAlive() || !comp->enabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(comp.get())) {
+                out.meshes.push_back(m);
+                if (m->mesh == MeshKind::Plane) out.grounds.push_back(m);
+            } else if (auto* p = dynamic_cast<ParticleSystem*>(comp.get())) {
+                if (p->particleCount() > 0) out.particles.push_back(p);
+            }
+        }
     }
     for (auto& ch : n.children()) Collect(*ch, out, underCanvas);
+}
+
+// The mesh's place as the renderer needs it, worked out again only once its
+// node has moved.
+const MeshRenderer::DrawCache& Placed(const MeshRenderer& m) {
+    const Node& node = *m.node();
+    const glm::mat4& w = node.worldMatrix();
+    MeshRenderer::DrawCache& c = m.drawCache;
+    if (c.stamp == node.worldStamp() && c.kind == m.mesh) return c;
+    c.stamp = node.worldStamp();
+    c.kind = m.mesh;
+    c.normal = glm::transpose(glm::inverse(glm::mat3(w)));
+    const MeshBox& box = MeshBounds(m.mesh);
+    const glm::vec3 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
+    c.center = glm::vec3(w * glm::vec4(mid, 1.0f));
+    const glm::mat3 r(w);
+    c.extent = glm::abs(r[0]) * half.x + glm::abs(r[1]) * half.y + glm::abs(r[2]) * half.z;
+    c.lossyScale = node.lossyScale();
+    if (m.mesh == MeshKind::Plane) c.worldToLocal = glm::inverse(w);
+    c.groundsKey = 0;
+    return c;
 }
 
 }  // namespace
@@ -70,6 +103,12 @@ std::unique_ptr<Renderer> MakeGLRenderer(std::string* error) {
 }
 
 GLRenderer::GLRenderer() = default;
+
+bool GLRenderer::IsSoftwareRenderer(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (name.find(cpu) != std::string::npos) return true;
+    return false;
+}
 
 GLRenderer::~GLRenderer() {
     ReleaseTarget();
@@ -96,6 +135,12 @@ bool GLRenderer::Init(std::string* error) {
     quadProgram_ =
         skyProgram_ ? BuildProgram(shaders::kQuadVertex, shaders::kQuadFragment, d, error) : 0;
     if (!quadProgram_) return false;
+    if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        name && IsSoftwareRenderer(name)) {
+        liveSamples_ = 1;
+        Log::Info(std::string("Renderer: ") + name +
+                  " draws on the CPU; live frames without multisampling");
+    }
     uModel_ = glGetUniformLocation(meshProgram_, "uModel");
     uMeshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
     uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMatrix");
@@ -308,12 +353,16 @@ void GLRenderer::ClearFor(const Camera& cam) {
 
 void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, const glm::vec4& color,
                           bool unlit) {
+    DrawMeshWith(kind, flat, model, glm::transpose(glm::inverse(glm::mat3(model))), color, unlit);
+}
+
+void GLRenderer::DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model,
+                              const glm::mat3& normal, const glm::vec4& color, bool unlit) {
     FlushQuads();
     GpuMesh& m = MeshFor(kind, flat);
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
     glUniform4fv(uColor_, 1, glm::value_ptr(color));
     glUniform3fv(uLightDir_, 1, glm::value_ptr(light_.direction));
@@ -335,39 +384,86 @@ void GLRenderer::DrawMesh(MeshKind kind, bool flat, const glm::mat4& model, cons
     ++stats_.meshes;
 }
 
-void GLRenderer::DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& meshes) {
+GLRenderer::Frustum::Frustum(const glm::mat4& m) {
+    // Rows of the view-projection; clip space runs from -w to w on each axis.
+    const glm::vec4 x(m[0][0], m[1][0], m[2][0], m[3][0]), y(m[0][1], m[1][1], m[2][1], m[3][1]),
+        z(m[0][2], m[1][2], m[2][2], m[3][2]), w(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = w + x;
+    planes[1] = w - x;
+    planes[2] = w + y;
+    planes[3] = w - y;
+    planes[4] = w + z;
+    planes[5] = w - z;
+}
+
+bool GLRenderer::Frustum::Sees(const glm::vec3& center, const glm::vec3& extent) const {
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        if (glm::dot(n, center) + p.w + glm::dot(glm::abs(n), extent) < 0.0f) return false;
+    }
+    return true;
+}
+
+void GLRenderer::FrameLists::Clear() {
+    meshes.clear();
+    canvases.clear();
+    worldCanvases.clear();
+    seen.clear();
+    particles.clear();
+    cameras.clear();
+    grounds.clear();
+    light = nullptr;
+}
+
+void GLRenderer::DrawWorld(const Camera& cam) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    for (MeshRenderer* m : meshes) {
+    const Frustum view(viewProj_);
+    for (MeshRenderer* m : lists_.meshes) {
         if (!cam.Sees(m->node()->layer())) continue;
-        DrawMesh(m->mesh, m->flatShading, m->node()->localToWorldMatrix(), m->color, m->unlit);
+        const MeshRenderer::DrawCache& c = Placed(*m);
+        // Out of view costs nothing but this test: the other gyms, mostly.
+        if (!view.Sees(c.center, c.extent)) {
+            ++stats_.culled;
+            continue;
+        }
+        DrawMeshWith(m->mesh, m->flatShading, m->node()->worldMatrix(), c.normal, m->color,
+                     m->unlit);
     }
-    DrawContactShadows(meshes);
+    DrawContactShadows(view);
 }
 
-void GLRenderer::DrawContactShadows(const std::vector<MeshRenderer*>& meshes) {
+void GLRenderer::DrawContactShadows(const Frustum& view) {
     // A soft dark disc on the highest ground plane under each shadow caster:
     // cheap, and enough to sit objects on the floor.
-    std::vector<ShadowGround> grounds;
-    for (const MeshRenderer* m : meshes)
-        if (m->mesh == MeshKind::Plane)
-            grounds.push_back(MakeShadowGround(m->node()->localToWorldMatrix()));
-    if (grounds.empty()) return;
+    if (lists_.grounds.empty()) return;
+    grounds_.clear();
+    std::uint64_t groundsKey = 1469598103934665603ull;  // FNV-1a over the grounds' stamps
+    for (const MeshRenderer* g : lists_.grounds) {
+        const MeshRenderer::DrawCache& c = Placed(*g);
+        grounds_.push_back({c.worldToLocal, g->node()->worldMatrix()[3].y});
+        groundsKey = (groundsKey ^ c.stamp) * 1099511628211ull;
+    }
     BeginQuads(viewProj_);
     glDepthMask(GL_FALSE);
-    for (const MeshRenderer* m : meshes) {
+    for (const MeshRenderer* m : lists_.meshes) {
         if (!m->castShadows || m->mesh == MeshKind::Plane || m->color.a < 1.0f) continue;
-        glm::vec3 p = m->node()->position();
-        glm::vec3 s = m->node()->lossyScale();
-        const std::optional<float> ground = GroundBelow(p, grounds);
-        if (!ground) continue;
-        const float groundY = *ground;
+        const MeshRenderer::DrawCache& c = Placed(*m);
+        const glm::vec3 p(m->node()->worldMatrix()[3]);
+        if (c.groundsKey != groundsKey) {
+            m->drawCache.ground = GroundBelow(p, grounds_);
+            m->drawCache.groundsKey = groundsKey;
+        }
+        if (!c.ground) continue;
+        const float groundY = *c.ground;
+        const glm::vec3& s = c.lossyScale;
         float rx = std::abs(s.x) * 0.75f * m->shadowScale,
               rz = std::abs(s.z) * 0.75f * m->shadowScale;
+        float y = groundY + 0.01f;
+        if (!view.Sees({p.x, y, p.z}, {rx, 0.0f, rz})) continue;
         float height = p.y - groundY;
         float fade = std::clamp(1.0f - height / (std::abs(s.y) * 2.0f + 1.0f), 0.15f, 1.0f);
-        float y = groundY + 0.01f;
         auto a = std::uint8_t(110.0f * fade);
         const glm::vec4& uv = softDisc_.uv;
         QuadVertex v[6] = {
@@ -446,12 +542,14 @@ void GLRenderer::ReleaseTarget() {
 }
 
 bool GLRenderer::BindTarget() {
-    if (target_.failed || kSamples <= 1) return false;
-    if (!target_.fbo || target_.width != width_ || target_.height != height_) {
+    const int wanted = captureQuality ? kSamples : liveSamples_;
+    if (target_.failed || wanted <= 1) return false;
+    if (!target_.fbo || target_.width != width_ || target_.height != height_ ||
+        target_.wanted != wanted) {
         ReleaseTarget();
         GLint most = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &most);
-        const int samples = std::min(kSamples, int(most));
+        const int samples = std::min(wanted, int(most));
         if (samples <= 1) {
             target_.failed = true;
             return false;
@@ -480,6 +578,7 @@ bool GLRenderer::BindTarget() {
         target_.width = width_;
         target_.height = height_;
         target_.samples = samples;
+        target_.wanted = wanted;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target_.fbo);
     return true;
@@ -497,17 +596,11 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
     clipOn_ = false;
     glDisable(GL_CULL_FACE);
 
-    FrameLists lists;
-    auto& meshes = lists.meshes;
-    auto& canvases = lists.canvases;
-    auto& particles = lists.particles;
-    Light* light = nullptr;
+    lists_.Clear();
+    auto& canvases = lists_.canvases;
     for (Scene* s : {&scenes.persistent(), &scenes.active()})
-        for (auto& r : s->roots()) {
-            Collect(*r, lists, false);
-            if (!light && r->IsAlive() && r->activeInHierarchy())
-                if (Light* l = r->GetComponentInChildren<Light>(); l && l->enabled()) light = l;
-        }
+        for (auto& r : s->roots()) Collect(*r, lists_, false);
+    Light* light = lists_.light && lists_.light->enabled() ? lists_.light : nullptr;
     if (light) {
         light_.direction = glm::normalize(light->node()->forward());
         light_.color = light->color * light->intensity;
@@ -518,20 +611,25 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         light_ = LightState{};
         light_.direction = glm::normalize(light_.direction);
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+    // Stable by layer, then order; an insertion sort needs no scratch memory
+    // and a screen has a few dozen canvases.
+    const auto before = [](Canvas* a, Canvas* b) {
         if (a->effectiveSortingLayer() != b->effectiveSortingLayer())
             return a->effectiveSortingLayer() < b->effectiveSortingLayer();
         return a->effectiveSortingOrder() < b->effectiveSortingOrder();
-    });
+    };
+    for (size_t i = 1; i < canvases.size(); ++i)
+        for (size_t j = i; j > 0 && before(canvases[j], canvases[j - 1]); --j)
+            std::swap(canvases[j], canvases[j - 1]);
 
-    std::vector<Canvas*> worldCanvases;
     std::erase_if(canvases, [&](Canvas* c) {
         if (c->rootCanvas()->renderMode != RenderMode::WorldSpace) return false;
-        worldCanvases.push_back(c);
+        lists_.worldCanvases.push_back(c);
         return true;
     });
 
-    auto cameras = Camera::AllCameras(scenes);
+    auto& cameras = lists_.cameras;
+    Camera::SortByDepth(cameras);
     bool uiDrawn = false;
     if (cameras.empty() || cameras.front()->clearFlags == CameraClear::Depth ||
         cameras.front()->clearFlags == CameraClear::Nothing) {
@@ -542,11 +640,12 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         ClearFor(*cam);
         cameraPos_ = cam->node()->position();
         viewProj_ = cam->ViewProjection(width_, height_);
-        DrawWorld(*cam, meshes);
+        DrawWorld(*cam);
         viewProj_ = cam->ViewProjection(width_, height_);
-        DrawParticles(*cam, particles);
-        std::vector<Canvas*> seen;
-        for (Canvas* c : worldCanvases)
+        DrawParticles(*cam, lists_.particles);
+        auto& seen = lists_.seen;
+        seen.clear();
+        for (Canvas* c : lists_.worldCanvases)
             if (cam->Sees(c->node()->layer())) seen.push_back(c);
         if (!seen.empty()) {
             viewProj_ = cam->ViewProjection(width_, height_);

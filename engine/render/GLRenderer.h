@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/ContactShadow.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
@@ -26,6 +27,7 @@ namespace eng {
 class Camera;
 class Canvas;
 class Component;
+class Light;
 class MeshRenderer;
 class Node;
 struct SpriteImage;
@@ -34,8 +36,15 @@ struct TextBitmap;
 
 class GLRenderer final : public Renderer {
   public:
-    // Samples per pixel of the frame target (0 or 1: none).
+    // Samples per pixel of the frame target (0 or 1: none): the best, what
+    // screenshots get. Live frames get it on a GPU; a software rasteriser
+    // pays for every sample on the CPU (about half its frame time), so there
+    // live frames draw one.
     static constexpr int kSamples = 4;
+    void SetLiveSamples(int samples) { liveSamples_ = samples; }
+    int liveSamples() const { return liveSamples_; }
+    // The GL_RENDERER string names a CPU rasteriser (llvmpipe, softpipe, ...).
+    static bool IsSoftwareRenderer(const std::string& name);
 
     GLRenderer();
     ~GLRenderer() override;
@@ -73,6 +82,26 @@ class GLRenderer final : public Renderer {
     int height() const { return height_; }
     const glm::mat4& viewProjection() const { return viewProj_; }
 
+    // A camera's view volume: six planes, normals inward.
+    struct Frustum {
+        glm::vec4 planes[6];
+        explicit Frustum(const glm::mat4& viewProj);
+        bool Sees(const glm::vec3& center, const glm::vec3& extent) const;
+    };
+    // The frame's walk over the scenes; kept between frames so that a frame
+    // allocates nothing.
+    struct FrameLists {
+        std::vector<MeshRenderer*> meshes;
+        std::vector<Canvas*> canvases;
+        std::vector<Canvas*> worldCanvases;
+        std::vector<Canvas*> seen;
+        std::vector<Component*> particles;
+        std::vector<Camera*> cameras;
+        std::vector<MeshRenderer*> grounds;
+        Light* light = nullptr;  // the first one met
+        void Clear();
+    };
+
   private:
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
@@ -95,13 +124,16 @@ class GLRenderer final : public Renderer {
     struct Target {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0, samples = 0;
+        int wanted = 0;       // the samples asked for
         bool failed = false;  // the driver refused: draw straight into the window
     };
 
     GpuMesh& MeshFor(MeshKind kind, bool flat);
     void ClearFor(const Camera& cam);
-    void DrawWorld(const Camera& cam, const std::vector<MeshRenderer*>& meshes);
-    void DrawContactShadows(const std::vector<MeshRenderer*>& meshes);
+    void DrawWorld(const Camera& cam);
+    void DrawContactShadows(const Frustum& view);
+    void DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model, const glm::mat3& normal,
+                      const glm::vec4& color, bool unlit);
     bool BindTarget();
     void ReleaseTarget();
     void DrawParticles(const Camera& cam, const std::vector<Component*>& systems);
@@ -124,6 +156,8 @@ class GLRenderer final : public Renderer {
     std::unordered_map<std::uint64_t, Region> textRegions_;  // by bitmap id
     Region white_, softDisc_;
 
+    FrameLists lists_;
+    std::vector<ShadowGround> grounds_;
     std::vector<QuadVertex> quads_;
     int batchPage_ = 0;
     bool clipOn_ = false;
@@ -133,6 +167,7 @@ class GLRenderer final : public Renderer {
     glm::vec3 cameraPos_{0.0f};
     Target target_;
     int width_ = 0, height_ = 0;
+    int liveSamples_ = kSamples;
 };
 
 }  // namespace eng

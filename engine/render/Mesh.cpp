@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
@@ -263,6 +264,23 @@ MeshData BuildMesh(MeshKind kind, bool flat) {
         }
     }
     return out;
+}
+
+const MeshBox& MeshBounds(MeshKind kind) {
+    static const auto boxes = [] {
+        std::vector<MeshBox> out;
+        for (MeshKind k : kAllMeshKinds) {
+            const MeshData d = BuildMesh(k, false);
+            MeshBox b{glm::vec3(1e30f), glm::vec3(-1e30f)};
+            for (const MeshVertex& v : d.vertices) {
+                b.min = glm::min(b.min, v.position);
+                b.max = glm::max(b.max, v.position);
+            }
+            out.push_back(b);
+        }
+        return out;
+    }();
+    return boxes[static_cast<size_t>(kind)];
 }
 
 std::string_view MeshKindName(MeshKind kind) {

@@ -43,6 +43,12 @@ struct MeshData {
 // `flat`: one normal per face (faceted look); otherwise normals follow the surface.
 MeshData BuildMesh(MeshKind kind, bool flat);
 
+// The box around a mesh kind's vertices, in its own space.
+struct MeshBox {
+    glm::vec3 min{0.0f}, max{0.0f};
+};
+const MeshBox& MeshBounds(MeshKind kind);
+
 std::string_view MeshKindName(MeshKind kind);
 std::optional<MeshKind> ParseMeshKind(std::string_view name);
 inline constexpr MeshKind kAllMeshKinds[] = {

@@ -14,6 +14,7 @@ class SceneManager;
 struct RenderStats {
     int drawCalls = 0;
     int meshes = 0;
+    int culled = 0;  // meshes out of every camera's view, not drawn
     int quads = 0;
     int texts = 0;
     long frames = 0;
@@ -28,6 +29,10 @@ class Renderer {
     virtual bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual bool drawsPixels() const = 0;
     const RenderStats& stats() const { return stats_; }
+
+    // The frames are kept (screenshots): draw them at the best quality,
+    // whatever it costs. Set before the first frame.
+    bool captureQuality = false;
 
   protected:
     RenderStats stats_;

@@ -286,8 +286,22 @@ glm::mat4 Node::localMatrix() const {
     return glm::scale(m, localScale_);
 }
 
-glm::mat4 Node::localToWorldMatrix() const {
-    return parent_ ? parent_->localToWorldMatrix() * localMatrix() : localMatrix();
+namespace {
+std::uint64_t g_worldStamps = 0;
+}  // namespace
+
+const glm::mat4& Node::worldMatrix() const {
+    const glm::mat4* above = parent_ ? &parent_->worldMatrix() : nullptr;
+    const std::uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
+    if (worldStamp_ != 0 && worldLocalVersion_ == transformVersion_ && worldParent_ == parent_ &&
+        worldParentStamp_ == aboveStamp)
+        return world_;
+    world_ = above ? *above * localMatrix() : localMatrix();
+    worldLocalVersion_ = transformVersion_;
+    worldParent_ = parent_;
+    worldParentStamp_ = aboveStamp;
+    worldStamp_ = ++g_worldStamps;
+    return world_;
 }
 
 glm::vec3 Node::position() const {

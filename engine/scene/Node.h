@@ -4,6 +4,7 @@
 // nodes that belong to a loaded scene, so templates (prefab originals, pool
 // caches) never Awake.
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -74,7 +75,12 @@ class Node : public Object {
     void SetLocalScale(const glm::vec3& s);
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 localToWorldMatrix() const { return worldMatrix(); }
+    // Kept until this node or one above it moves or changes parent.
+    const glm::mat4& worldMatrix() const;
+    // Changes whenever worldMatrix() does (never 0 once read): caches of
+    // anything placed in the world key on it.
+    std::uint64_t worldStamp() const { return worldStamp_; }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -196,6 +202,12 @@ class Node : public Object {
     glm::vec3 localScale_{1.0f};
     unsigned transformVersion_ = 0;
     int frameCount_ = 0;
+    // The world matrix as last read, and what it was made from.
+    mutable glm::mat4 world_{1.0f};
+    mutable std::uint64_t worldStamp_ = 0;
+    mutable std::uint64_t worldParentStamp_ = 0;
+    mutable const Node* worldParent_ = nullptr;
+    mutable unsigned worldLocalVersion_ = 0;
 };
 
 // Euler angles (degrees, applied z then x then y) to a quaternion and back.

@@ -8,6 +8,7 @@
 #include "engine/time/Time.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
+#include "presentation/ClickCtrl.h"
 #include "presentation/FlyMoneyProxy.h"
 #include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/WindowControls.h"
@@ -19,6 +20,8 @@ void MainWindow::InitCtrl() {
     flyRewardProxy = std::make_unique<FlyRewardProxy>(node()->Find(FLY_REWARD_PATH));
     topPanelProxy =
         std::make_unique<TopPanelProxy>(node()->Find(LEFT_PANEL_PATH), node()->Find(SPIN_PATH));
+    // The HUD carries the world's touch area; it lies beneath every window.
+    ClickCtrl::PlaceBeneathWindows(node()->Find(ClickCtrl::kNodeName));
 }
 
 void MainWindow::OnPreOpen() {
@@ -119,7 +122,8 @@ void RegisterHudWindows() {
                                               {TopDataWindow::DIAMOND_IMAGE_PATH, "Image"},
                                               {TopDataWindow::INCOME_TEXT_PATH, "Text"},
                                               {TopDataWindow::MUL_TEXT_PATH, "Text"}});
-    WindowControls::Declare("MainWindow", {{MainWindow::DOUBLE_INCOME_PATH, "Button"},
+    WindowControls::Declare("MainWindow", {{ClickCtrl::kNodeName, "ClickCtrl"},
+                                           {MainWindow::DOUBLE_INCOME_PATH, "Button"},
                                            {MainWindow::FLY_MONEY_ROOT_PATH, ""},
                                            {MainWindow::FLY_REWARD_PATH, ""},
                                            {MainWindow::LEFT_PANEL_PATH, ""},

@@ -31,7 +31,6 @@
 #include "game_windows/UpgradeWindow.h"
 #include "launch/GameComponents.h"
 #include "presentation/CameraMgr.h"
-#include "presentation/ClickCtrl.h"
 #include "presentation/FxMgr.h"
 #include "window_framework/WindowMgr.h"
 #include "world/BattleMgr.h"
@@ -92,8 +91,6 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
-    // Until the HUD carries it: the world's touch area beneath the windows.
-    ClickCtrl::CreateTouchArea();
 }
 
 void OpenMainWindows() {

@@ -42,22 +42,22 @@ void ClickCtrl::OnPointUp(eng::PointerEventData& e) {
     Send::SendMsg(SendType::CtrlUp, ObjArray{&e});
 }
 
-ClickCtrl* ClickCtrl::CreateTouchArea() {
+ClickCtrl* ClickCtrl::PlaceBeneathWindows(eng::Node* area) {
+    auto* ctrl = area ? area->GetComponent<ClickCtrl>() : nullptr;
+    if (!ctrl) {
+        eng::Log::Error(std::string("touch area: the HUD has no ") + kNodeName +
+                        " node with a ClickCtrl");
+        return nullptr;
+    }
     UIRootTwoD* root = EnsureUIRoot();
     eng::Canvas* lowest = root ? root->CanvasFor(WindowType::Normal) : nullptr;
     if (!lowest) return nullptr;  // the window framework has logged why
     eng::Node* layer = lowest->node();
-    if (eng::Node* there = layer->Find(kAssetName))
-        if (auto* ctrl = there->GetComponent<ClickCtrl>()) return ctrl;
-    eng::Node* area = InstantiateUiPrefab(kAssetName);
-    auto* ctrl = area ? area->GetComponent<ClickCtrl>() : nullptr;
-    if (!ctrl) {
-        eng::Log::Error(std::string("touch area: ui/Prefab/") + kAssetName +
-                        " is missing or has no ClickCtrl");
-        if (area) eng::Destroy(area);
-        return nullptr;
-    }
-    area->SetName(kAssetName);
+    if (eng::Node* there = layer->Find(kNodeName); there && there != area)
+        if (auto* kept = there->GetComponent<ClickCtrl>()) {
+            eng::Destroy(area);
+            return kept;
+        }
     area->SetParent(layer, false);
     // Windows open on top of it: they are added after it and raised on open.
     area->SetAsFirstSibling();

@@ -19,12 +19,14 @@ class ClickCtrl : public eng::Component {
     void OnPointUp(eng::PointerEventData& e);
     void OnDrag(eng::PointerEventData& e);
 
-    // The area's own asset: a full-screen, invisible raycast target with its
-    // pointer-event trigger (what the HUD window will carry as its bottom child).
-    static constexpr const char* kAssetName = "ClickCtrl";
-    // Puts the area on the lowest UI layer, beneath every window; the one
-    // already there when called again. Null (logged) without the asset.
-    static ClickCtrl* CreateTouchArea();
+    // The area's node in the HUD asset: a full-screen, invisible raycast
+    // target with its pointer-event trigger.
+    static constexpr const char* kNodeName = "ClickCtrl";
+    // Moves the HUD's area to the lowest UI layer, beneath every window (the
+    // HUD opens last, on top of the lists). When an area is there already it
+    // stays, and `area` is dropped. Null (logged) when `area` carries no
+    // ClickCtrl or there is no UI layer.
+    static ClickCtrl* PlaceBeneathWindows(eng::Node* area);
 
   protected:
     void Awake() override;

@@ -42,6 +42,10 @@ class Heard {
 using TouchArea = CameraFixture;
 using Kinds = std::vector<std::string>;
 
+eng::Node* NormalLayer() {
+    return UIRootTwoD::Instance()->normalCanvas->node();
+}
+
 // A press released where it was is a tap, announced before the release; a
 // press that moved is a drag and no tap.
 TEST_F(TouchArea, ATapIsAnnouncedBeforeTheReleaseAndADragIsNoTap) {
@@ -69,11 +73,11 @@ TEST_F(TouchArea, ATapIsAnnouncedBeforeTheReleaseAndADragIsNoTap) {
 TEST_F(TouchArea, ATapOnAWindowsButtonNeverReachesTheWorld) {
     Boot();
     Show(UpgradeType::Rank);  // locked: its unlock window opens
-    eng::Node* layer = UIRootTwoD::Instance()->normalCanvas->node();
+    eng::Node* layer = NormalLayer();
     eng::Node* button = layer->Find("Win_UnlockWindow/Root/Image/BG");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->activeInHierarchy());
-    EXPECT_EQ(layer->GetChild(0)->name(), ClickCtrl::kAssetName);
+    EXPECT_EQ(layer->GetChild(0)->name(), ClickCtrl::kNodeName);
 
     Heard heard;
     input().Tap(eng::InputDriver::ScreenPointOf(*button));
@@ -91,7 +95,8 @@ TEST_F(TouchArea, ADisabledAreaIsSilentAndTheCameraRecovers) {
     Boot();
     eng::Node* parent = cam()->parent();
     Heard heard;
-    eng::Node* area = ClickCtrl::CreateTouchArea()->node();
+    eng::Node* area = NormalLayer()->Find(ClickCtrl::kNodeName);
+    ASSERT_NE(area, nullptr);
     input().Press(kMiddle);
     area->SetActive(false);
     input().Release(kMiddle);
@@ -104,20 +109,29 @@ TEST_F(TouchArea, ADisabledAreaIsSilentAndTheCameraRecovers) {
     EXPECT_EQ(cam()->parent(), parent);
 }
 
-// There is one touch area, however often it is asked for, and it stays
-// beneath the windows.
-TEST_F(TouchArea, OneAreaBeneathTheWindows) {
+// The HUD brings the one touch area and lays it beneath the windows; a
+// second area offered later is dropped.
+TEST_F(TouchArea, TheHudsAreaLiesBeneathTheWindows) {
     Boot();
-    ClickCtrl* first = ClickCtrl::CreateTouchArea();
-    ASSERT_NE(first, nullptr);
     Show(UpgradeType::Rank);
-    EXPECT_EQ(ClickCtrl::CreateTouchArea(), first);
-    eng::Node* layer = UIRootTwoD::Instance()->normalCanvas->node();
+    eng::Node* layer = NormalLayer();
+    eng::Node* hud = layer->Find("Win_MainWindow");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->Find(ClickCtrl::kNodeName), nullptr);
+    ClickCtrl* first = layer->GetChild(0)->GetComponent<ClickCtrl>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_GT(layer->childCount(), 1);
+
+    eng::Node* spare = hud->AddChild(ClickCtrl::kNodeName);
+    spare->AddComponent<eng::EventTrigger>();
+    spare->AddComponent<ClickCtrl>();
+    EXPECT_EQ(ClickCtrl::PlaceBeneathWindows(spare), first);
+    EXPECT_EQ(ClickCtrl::PlaceBeneathWindows(hud), nullptr);  // no ClickCtrl there
+    eng::FlushDestroyed();
     int areas = 0;
     for (const auto& c : layer->children()) areas += c->GetComponent<ClickCtrl>() != nullptr;
     EXPECT_EQ(areas, 1);
-    EXPECT_EQ(layer->GetChild(0), first->node());
-    EXPECT_GT(layer->childCount(), 1);
+    EXPECT_EQ(hud->Find(ClickCtrl::kNodeName), nullptr);
 }
 
 }  // namespace

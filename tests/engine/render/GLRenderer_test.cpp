@@ -1,5 +1,7 @@
 // The GL renderer in a hidden window. Skipped without a display; CTest also
 // runs these under Xvfb (tests/e2e).
+#include "engine/render/GLRenderer.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -167,9 +169,10 @@ TEST_F(RenderGL, RimLightBrightensTheSilhouetteOnly) {
     EXPECT_GT(rimEdge.b, edge.b + 25);
 }
 
-// The frame is multisampled: a slanted edge blends into the background
-// over a row of in-between pixels instead of stepping.
+// A frame kept for a screenshot is multisampled: a slanted edge blends into
+// the background over a row of in-between pixels instead of stepping.
 TEST_F(RenderGL, SlantedEdgesAreSmoothed) {
+    renderer->captureQuality = true;
     SolidCamera({0, 0, 0, 1});
     scene().CreateRoot("Sun")->AddComponent<Light>();
     Node* box = scene().CreateRoot("Box");
@@ -186,6 +189,44 @@ TEST_F(RenderGL, SlantedEdgesAreSmoothed) {
             between += r > 25 && r < face - 25;
         }
     EXPECT_GT(between, 100);
+}
+
+// What no camera sees is not drawn, and counted; moving a parent brings its
+// meshes back into view (their cached world boxes follow).
+TEST_F(RenderGL, MeshesOutOfViewAreCulledUntilTheyComeIntoView) {
+    SolidCamera({0, 0, 0, 1});
+    scene().CreateRoot("Sun")->AddComponent<Light>();
+    Node* seen = scene().CreateRoot("Seen");
+    seen->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+    Node* far = scene().CreateRoot("Far");
+    far->SetLocalPosition({40, 0, 0});
+    Node* crate = far->AddChild("Crate");
+    crate->AddComponent<MeshRenderer>()->color = {0, 1, 0, 1};
+    crate->AddChild("Lid")->AddComponent<MeshRenderer>()->color = {0, 1, 0, 1};
+    // A wide floor whose middle is out of view still shows its near edge.
+    Node* floor = scene().CreateRoot("Floor");
+    floor->SetLocalPosition({8, -1, 0});
+    floor->AddComponent<MeshRenderer>()->mesh = MeshKind::Plane;
+    Draw();
+    EXPECT_EQ(renderer->stats().meshes, 2);
+    EXPECT_EQ(renderer->stats().culled, 2);
+
+    far->SetLocalPosition({0, 1.2f, 0});
+    Draw();
+    EXPECT_EQ(renderer->stats().meshes, 4);
+    EXPECT_EQ(renderer->stats().culled, 0);
+    EXPECT_GT(At(kW / 2, kH / 2 - int(1.2f / (2 * 5 * 0.57735f) * kH)).g, 100);
+}
+
+TEST(SoftwareRenderer, IsToldByItsName) {
+    const std::pair<const char*, bool> cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"", false}};
+    for (auto [name, cpu] : cases) EXPECT_EQ(GLRenderer::IsSoftwareRenderer(name), cpu) << name;
 }
 
 TEST_F(RenderGL, SkyGradientRunsFromBottomToTop) {

@@ -134,6 +134,35 @@ TEST_F(SceneTest, ReparentKeepsWorldPlacement) {
     EXPECT_TRUE(glm::all(glm::epsilonEqual(a->forward(), glm::vec3(1, 0, 0), 1e-5f)));
 }
 
+// The world matrix is kept while nothing above moves; a move, a turn, a new
+// scale or a new parent anywhere above makes it (and its stamp) new.
+TEST_F(SceneTest, WorldMatrixFollowsEveryChangeAbove) {
+    eng::Node* a = scene.CreateRoot("a");
+    eng::Node* b = a->AddChild("b");
+    eng::Node* c = b->AddChild("c");
+    c->SetLocalPosition({0, 0, 1});
+    const auto at = [&] { return glm::vec3(c->worldMatrix()[3]); };
+    EXPECT_EQ(at(), glm::vec3(0, 0, 1));
+    const std::uint64_t kept = c->worldStamp();
+    EXPECT_EQ(at(), glm::vec3(0, 0, 1));
+    EXPECT_EQ(c->worldStamp(), kept);
+
+    a->SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(at(), glm::vec3(5, 0, 1));
+    EXPECT_NE(c->worldStamp(), kept);
+    b->SetLocalEulerAngles({0, 90, 0});
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at(), glm::vec3(6, 0, 0), 1e-5f)));
+    a->SetLocalScale(glm::vec3(2));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at(), glm::vec3(7, 0, 0), 1e-5f)));
+
+    eng::Node* d = scene.CreateRoot("d");
+    d->SetLocalPosition({0, 3, 0});
+    b->SetParent(d, false);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at(), glm::vec3(1, 3, 0), 1e-5f)));
+    b->SetParent(nullptr, false);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(at(), glm::vec3(1, 0, 0), 1e-5f)));
+}
+
 // The frame walk skips subtrees without updating components; moving, adding,
 // disabling and destroying must keep that bookkeeping right.
 TEST_F(SceneTest, UpdatesFollowComponentsWhereverTheyMove) {
