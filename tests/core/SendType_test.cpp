@@ -127,10 +127,7 @@ const Allowed kAllowed[] = {
     {SendType::ShowButton, Side::ListenedOnly, "never sent"},
     // Until the listening views exist.
     {SendType::LoadingProgress, Side::SentOnly, "LoadingWindow"},
-    {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
     {SendType::ShowRate, Side::SentOnly, "RateMgr"},
-    // Until the sending control exists.
-    {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
 };
 
 std::string Read(const fs::path& p) {
