@@ -34,6 +34,7 @@
 #include "engine/render/UiText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game_windows/FlyRewardWindow.h"
 #include "support/GameFixture.h"
 #include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/WindowMgr.h"
@@ -241,6 +242,19 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                  }},
                 {"after a rewarded ad was watched to the end", [this, net] {
                      for (int i = 0; i < 400 && net && net->Countdown() > 0; ++i) Step(0.25, 0.05);
+                 }}};
+    }
+    if (window == "FlyRewardWindow") {
+        auto offer = [](FlyRewardType kind) {
+            return [kind] { FlyRewardWindow::Instance()->OpenWindow(kind, 0.0); };
+        };
+        return {{"offering a speed-up", offer(FlyRewardType::Boost)},
+                {"offering double income", offer(FlyRewardType::DoubleIncome)},
+                {"offering the widest cash",
+                 [this] {
+                     FlyRewardWindow::Instance()->OpenWindow(FlyRewardType::Coin, 0.0);
+                     eng::Text* t = FlyRewardWindow::Instance()->txtReward.Get();
+                     if (t) t->SetText(WidestAmount(*t, ""));
                  }}};
     }
     if (window == "KestovMsgTipWindow")
