@@ -22,7 +22,8 @@ eng::Routine DriftLater(std::weak_ptr<FlyRewardProxy*> self, float seconds) {
 
 }  // namespace
 
-FlyRewardProxy::FlyRewardProxy(eng::Node* itemGO) : ItemGO(itemGO), Trans(itemGO) {
+FlyRewardProxy::FlyRewardProxy(eng::Node* itemGO)
+    : ItemGO(itemGO), Trans(itemGO), rng_(Random::Engine()()) {
     if (!itemGO) {
         eng::Log::Error("FlyRewardProxy: the HUD has no flying reward node");
         return;
@@ -105,7 +106,7 @@ void FlyRewardProxy::Show() {
     std::vector<FlyRewardType> kinds{FlyRewardType::Coin, FlyRewardType::Boost};
     // One speed-up at a time.
     if (WorldMgr::Instance().BoostOpen()) std::erase(kinds, FlyRewardType::Boost);
-    curRewardType = kinds[Random::Range(0, static_cast<int>(kinds.size()))];
+    curRewardType = kinds[Draw(static_cast<int>(kinds.size()))];
     if (curRewardType == FlyRewardType::Coin) reward = gold;
     ActivateModel(curRewardType);
     n->SetActive(true);
@@ -135,7 +136,7 @@ void FlyRewardProxy::Reset() {
 void FlyRewardProxy::RandomPos() {
     if (posList.size() < 2) return;
     glm::vec3 next = repePos;
-    while (next == repePos) next = posList[Random::Range(0, static_cast<int>(posList.size()))];
+    while (next == repePos) next = posList[Draw(static_cast<int>(posList.size()))];
     repePos = next;
 }
 
@@ -206,6 +207,10 @@ std::vector<glm::vec3> FlyRewardProxy::GetMovePath(glm::vec3 StartVec, glm::vec3
         out[i] = {out[i - 1].x + stepX, StartVec.y * 1.2f + GetRamdomLength(i), Z_POS};
     out.back() = EndVec;
     return out;
+}
+
+int FlyRewardProxy::Draw(int n) {
+    return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_);
 }
 
 float FlyRewardProxy::GetRamdomLength(int i) {

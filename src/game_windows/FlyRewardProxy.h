@@ -7,6 +7,7 @@
 #include <array>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "core/Send.h"
@@ -78,7 +79,13 @@ class FlyRewardProxy {
     void ActivateModel(FlyRewardType type);
     eng::Node* node() const { return ItemGO.Get(); }
 
+    // Index in [0, n) from the bonus's own draws.
+    int Draw(int n);
+
     MsgConnections msgs_;
+    // Its own draws, seeded from the game's when the HUD is made: a seeded run
+    // offers the same bonuses whatever else drew in between (frame timing).
+    std::mt19937 rng_;
     // The pending drift outlives nothing: it checks this token before moving.
     std::shared_ptr<FlyRewardProxy*> self_ = std::make_shared<FlyRewardProxy*>(this);
 };

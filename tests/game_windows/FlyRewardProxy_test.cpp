@@ -99,7 +99,6 @@ TEST_F(FlyBonus, ItDriftsInsideTheScreenAndShowsTheModelOfItsOffer) {
 TEST_F(FlyBonus, DuringASpeedBoostItAlwaysOffersCash) {
     BuyFirstTask();
     Post(SendType::OpenBoost, {true});
-    Random::Seed(11);
     for (int i = 0; i < 6; ++i) {
         Bonus().Show();
         EXPECT_EQ(Bonus().curRewardType, FlyRewardType::Coin) << i;

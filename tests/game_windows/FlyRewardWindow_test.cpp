@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/Random.h"
 #include "engine/time/Time.h"
 #include "support/FlyRewardFixture.h"
 
@@ -37,7 +36,6 @@ class FlyOffer : public FlyRewardGame {
 
 TEST_F(FlyOffer, WatchedToTheEndEachKindPaysWhatItOffers) {
     BuyFirstTask();
-    Random::Seed(3);
     bool sawCoin = false, sawBoost = false;
     for (int i = 0; i < 8 && !(sawCoin && sawBoost); ++i) {
         OfferFromBonus();

@@ -250,8 +250,7 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
         };
         return {{"offering a speed-up", offer(FlyRewardType::Boost)},
                 {"offering double income", offer(FlyRewardType::DoubleIncome)},
-                {"offering the widest cash",
-                 [this] {
+                {"offering the widest cash", [this] {
                      FlyRewardWindow::Instance()->OpenWindow(FlyRewardType::Coin, 0.0);
                      eng::Text* t = FlyRewardWindow::Instance()->txtReward.Get();
                      if (t) t->SetText(WidestAmount(*t, ""));

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "ads_analytics/AdManager.h"
 #include "ads_analytics/AdsConfig.h"
 #include "ads_analytics/TestAdNetwork.h"
 #include "core/BroadcastCallBack.h"
+#include "core/Random.h"
 #include "core/Send.h"
 #include "economy/BoostMgr.h"
 #include "engine/ui/InputDriver.h"
@@ -25,6 +27,8 @@ class FlyRewardGame : public HudGame {
         "UIRoot2D/NormalPanel/Win_MainWindow/Root/FlyReward/Button/fly";
     static constexpr const char* kOfferPath = "UIRoot2D/NormalPanel/Win_FlyRewardWindow/";
 
+    static constexpr std::uint32_t kSeed = 3;
+
     void SetUp() override {
         HudGame::SetUp();
         BootWith(AdNetworkMode::Always);
@@ -36,6 +40,8 @@ class FlyRewardGame : public HudGame {
         ads.loadSeconds = 0.0f;
         ads.rewardedSeconds = 3.0f;
         engine().Emplace<AdsConfig>(ads);
+        // The bonus's offers follow from the seed: the same kinds every run.
+        Random::Seed(kSeed);
         Boot();
         Send::RegisterMsg(SendType::CtrlDown,
                           BroadcastCallBack::Bind<&FlyRewardGame::OnCtrlDown>(this));
