@@ -76,7 +76,9 @@ TEST_F(FlyBonus, ItDriftsInsideTheScreenAndShowsTheModelOfItsOffer) {
         while (eng::Time::time() - Bonus().startTime < end) {
             Frames(1);
             const glm::vec3 p = item->position();
-            if (eng::Time::time() - Bonus().startTime > 2.0) EXPECT_LT(std::abs(p.x), 3.75f);
+            if (eng::Time::time() - Bonus().startTime > 2.0) {
+                EXPECT_LT(std::abs(p.x), 3.75f);
+            }
             EXPECT_NEAR(p.z, FlyRewardProxy::Z_POS, 1.5f);
         }
         EXPECT_EQ(Bonus().dir, expectDir) << end;
