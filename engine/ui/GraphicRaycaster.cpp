@@ -133,7 +133,11 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     unsigned mask = eventMask;
     if (auto* c = !camera && node() ? node()->GetComponent<IEventCameraSource>() : nullptr)
         mask &= c->eventCullingMask();
-    if (!Physics::Raycast(ray, hit, range, static_cast<int>(mask))) return;
+    const bool hitSomething =
+        underThisNodeOnly && node()
+            ? Physics::Raycast(*node(), ray, hit, range, static_cast<int>(mask))
+            : Physics::Raycast(ray, hit, range, static_cast<int>(mask));
+    if (!hitSomething) return;
     Node* n = hit.node();
     if (!n) return;
     RaycastResult r;

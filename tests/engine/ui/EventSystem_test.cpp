@@ -335,4 +335,26 @@ TEST_F(UiEventsTest, AModelUnderACanvasSortsAmongItsGraphics) {
     EXPECT_EQ(areaTaps->taps, 0);
 }
 
+TEST_F(UiEventsTest, ARaycasterKeptToItsNodeSeesOnlyTheCollidersUnderIt) {
+    eng::Node* canvas = MakeCanvas("Canvas");
+    auto* rays = canvas->AddComponent<eng::PhysicsRaycaster>();
+    rays->underThisNodeOnly = true;
+    eng::Node* inside = canvas->AddChild("Inside");
+    inside->SetPosition({-1.0f, 0.0f, 99.0f});
+    inside->AddComponent<eng::SphereCollider>()->radius = 30.0f;
+    auto* insideTaps = inside->AddComponent<TapCounter>();
+    eng::Node* outside = engine().scenes().active().CreateRoot("Outside");
+    outside->SetPosition({1.0f, 0.0f, 99.0f});
+    outside->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+    auto* outsideTaps = outside->AddComponent<TapCounter>();
+
+    input.Tap(Screen({-100, 0}));
+    input.Tap(Screen({100, 0}));
+    EXPECT_EQ(insideTaps->taps, 1);
+    EXPECT_EQ(outsideTaps->taps, 0);
+    rays->underThisNodeOnly = false;
+    input.Tap(Screen({100, 0}));
+    EXPECT_EQ(outsideTaps->taps, 1);
+}
+
 }  // namespace
