@@ -1,7 +1,9 @@
 // cowbell: the game.
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/GameOptions.h"
+#include "core/Random.h"
 #include "engine/platform/App.h"
 #include "launch/GameIdentity.h"
 #include "launch/Launch.h"
@@ -9,10 +11,20 @@
 int main(int argc, char** argv) {
     GameOptions game;
     const std::vector<eng::ProgramOption> own = {
-        {"--ads", [&game](const std::string& v) -> std::optional<std::string> {
+        {"--ads",
+         [&game](const std::string& v) -> std::optional<std::string> {
              if (v != "never" && v != "always" && v != "flaky")
                  return "bad value for --ads (never, always or flaky): " + v;
              game.ads = v;
+             return std::nullopt;
+         }},
+        // Replays the same draws (the flying bonus's offers among them) in scripted runs.
+        {"--seed", [](const std::string& v) -> std::optional<std::string> {
+             char* end = nullptr;
+             const unsigned long n = std::strtoul(v.c_str(), &end, 10);
+             if (v.empty() || *end != '\0' || n > 0xFFFFFFFFul)
+                 return "bad value for --seed (a whole number): " + v;
+             Random::Seed(static_cast<std::uint32_t>(n));
              return std::nullopt;
          }}};
     eng::AppOptions options;

@@ -143,6 +143,17 @@ bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, int 
     return found;
 }
 
+bool Physics::Raycast(const Node& root, const Ray& rayIn, RaycastHit& hit, float maxDistance,
+                      int layerMask) {
+    if (glm::length(rayIn.direction) <= 0.0f || !(maxDistance >= 0.0f)) return false;
+    const Ray ray{rayIn.origin, glm::normalize(rayIn.direction)};
+    bool found = false;
+    RaycastHit best;
+    Visit(root, ray, maxDistance, layerMask, best, found);
+    if (found) hit = best;
+    return found;
+}
+
 float Physics::fixedDeltaTime() {
     return Settings().fixedDeltaTime;
 }

@@ -80,6 +80,10 @@ struct Physics {
     static bool Raycast(const Ray& ray, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(),
                         int layerMask = kAllLayers);
+    // The same among `root` and what is under it.
+    static bool Raycast(const Node& root, const Ray& ray, RaycastHit& hit,
+                        float maxDistance = std::numeric_limits<float>::infinity(),
+                        int layerMask = kAllLayers);
     // The physics step the engine would use (kept per engine; 0.02 s by default).
     static float fixedDeltaTime();
     static void SetFixedDeltaTime(float seconds);

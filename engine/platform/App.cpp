@@ -21,6 +21,7 @@
 #include "engine/render/UiText.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/PrefStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -186,7 +187,7 @@ int App::Run(const std::string& firstScene) {
         }
         if (AutomationDone()) break;
     }
-    if (!options_.dumpTexts.empty()) DumpTexts();
+    if (!options_.dumpTexts.empty()) DumpTexts(options_.dumpTexts);
     Shutdown();
     return exitCode_;
 }
@@ -195,6 +196,7 @@ void App::ScriptStep() {
     if (!script_ || !input_) return;
     script_->Step(engine_->time().time, {float(Screen::width), float(Screen::height)}, *input_,
                   [this](std::string_view path) { return NodeOnScreen(path); });
+    for (const std::string& file : script_->TakeTextsDue()) DumpTexts(file);
     if (script_->quitRequested()) quit_ = true;
 }
 
@@ -250,13 +252,13 @@ void App::RenderStep() {
               " s");
 }
 
-void App::DumpTexts() const {
-    std::ofstream out(options_.dumpTexts, std::ios::binary);
+void App::DumpTexts(const std::string& file) const {
+    std::ofstream out(file, std::ios::binary);
     for (Scene* s : {&engine_->scenes().persistent(), &engine_->scenes().active()})
         for (const auto& r : s->roots())
             for (const Text* t : r->GetComponentsInChildren<Text>(false))
                 if (t->isActiveAndEnabled()) out << t->node()->Path() << '\t' << t->text() << '\n';
-    if (!out) Log::Error("The texts could not be written to " + options_.dumpTexts);
+    if (!out) Log::Error("The texts could not be written to " + file);
 }
 
 std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
@@ -269,6 +271,9 @@ std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
         Rect r = rt->canvasRect();
         return UiSystem::Get().CanvasToScreen(r.center());
     }
+    // A model held by a canvas is drawn by the UI camera, like the canvas.
+    if (Canvas::CanvasOf(n))
+        return UiSystem::Get().CanvasToScreen(glm::vec2(n->position()) / ui::kWorldPerDesign);
     for (Camera* cam : Camera::AllCameras(engine_->scenes()))
         if (cam->Sees(n->layer())) {
             glm::vec3 p = cam->WorldToScreenPoint(n->position(), Screen::width, Screen::height);

@@ -56,7 +56,7 @@ class App {
 
   private:
     void Shutdown();
-    void DumpTexts() const;
+    void DumpTexts(const std::string& file) const;
     void RenderStep();
     void ScriptStep();
     // Platform pointer events to the event system, for this frame's input phase.

@@ -63,7 +63,7 @@ std::optional<std::string> ParseScript(std::string_view text, std::vector<Script
         a.line = lineNo;
         if (!Number(t[0], a.time) || a.time < 0)
             return err("a time in seconds comes first, not " + t[0]);
-        if (t.size() < 2) return err("an action (tap, drag or quit) follows the time");
+        if (t.size() < 2) return err("an action (tap, drag, texts or quit) follows the time");
         std::vector<double> nums;
         size_t first = 2;
         const std::string& verb = t[1];
@@ -97,11 +97,14 @@ std::optional<std::string> ParseScript(std::string_view text, std::vector<Script
             }
             a.duration = nums.size() > pts ? nums[pts] : 0.3;
             if (a.duration < 0) return err("a drag cannot take negative time");
+        } else if (verb == "texts") {
+            a.kind = ScriptAction::Kind::Texts;
+            if (!byPath || !nums.empty()) return err("texts wants one file name");
         } else if (verb == "quit") {
             a.kind = ScriptAction::Kind::Quit;
             if (t.size() != 2) return err("quit takes nothing more");
         } else {
-            return err("unknown action " + verb + " (tap, drag or quit)");
+            return err("unknown action " + verb + " (tap, drag, texts or quit)");
         }
         if (!out.empty() && a.time < out.back().time) return err("times must not go backwards");
         out.push_back(std::move(a));
@@ -121,6 +124,12 @@ void ScriptPlayer::Step(double time, glm::vec2 screen, InputQueue& input, const 
         if (!active_) {
             if (next_ >= actions_.size() || actions_[next_].time > time) return;
             const ScriptAction& a = actions_[next_];
+            if (a.kind == ScriptAction::Kind::Texts) {
+                textsDue_.push_back(a.path);
+                ++next_;
+                finishedAt_ = time;
+                continue;
+            }
             if (a.kind == ScriptAction::Kind::Quit) {
                 quit_ = true;
                 ++next_;

@@ -6,6 +6,7 @@
 //   1.0  tap  Canvas/Main/btnPlay     a tap on the centre of a node, by path
 //   1.5  drag 375 1000 375 400 0.4    press, move, release over 0.4 s
 //   2.0  drag Canvas/List 0 -600 0.5  from a node's centre by a design offset
+//   2.5  texts /tmp/before.txt        the visible texts at that moment, as --dump-texts
 //   3.0  quit
 //
 // Design coordinates are the 750 x 1334 UI design area, origin top-left,
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -24,10 +26,10 @@ namespace eng {
 class InputQueue;
 
 struct ScriptAction {
-    enum class Kind { Tap, Drag, Quit };
+    enum class Kind { Tap, Drag, Quit, Texts };
     Kind kind = Kind::Tap;
     double time = 0.0;
-    std::string path;       // empty: use `from`
+    std::string path;       // empty: use `from`; texts: the file
     glm::vec2 from{0.0f};   // design units
     glm::vec2 to{0.0f};     // drag: end point, or offset when `path` is set
     double duration = 0.3;  // drag
@@ -49,6 +51,8 @@ class ScriptPlayer {
     void Step(double time, glm::vec2 screenSize, InputQueue& input, const Resolver& resolve);
     bool finished() const { return next_ >= actions_.size() && !active_; }
     bool quitRequested() const { return quit_; }
+    // Files the visible texts are due in since the last call (texts actions).
+    std::vector<std::string> TakeTextsDue() { return std::exchange(textsDue_, {}); }
     // Game time at which the last action ended.
     double finishedAt() const { return finishedAt_; }
 
@@ -60,6 +64,7 @@ class ScriptPlayer {
     glm::vec2 start_{0.0f}, end_{0.0f};
     bool quit_ = false;
     double finishedAt_ = 0.0;
+    std::vector<std::string> textsDue_;
 };
 
 }  // namespace eng

@@ -86,6 +86,30 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& out) const {
         if (ch->IsAlive()) Collect(*ch, this, out);
 }
 
+namespace {
+// Walks the draw order of Collect, counting graphics until `target`.
+bool CountBefore(const Node& n, const Canvas* self, const Node* target, int& count) {
+    if (!n.activeInHierarchy()) return false;
+    for (auto& c : n.components()) {
+        if (!c->IsAlive()) continue;
+        if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv != self && cv->enabled())
+            return false;
+    }
+    if (&n == target) return true;
+    for (auto& c : n.components())
+        if (c->IsAlive() && c->enabled() && dynamic_cast<Graphic*>(c.get())) ++count;
+    for (auto& ch : n.children())
+        if (ch->IsAlive() && CountBefore(*ch, self, target, count)) return true;
+    return false;
+}
+}  // namespace
+
+int Canvas::GraphicsDrawnBefore(const Node* target) const {
+    if (!node() || !isActiveAndEnabled() || !target) return -1;
+    int count = 0;
+    return CountBefore(*node(), this, target, count) ? count : -1;
+}
+
 void Canvas::Fit() {
     if (!IsAlive() || !node()) return;
     auto* rt = node()->GetOrAddComponent<RectTransform>();

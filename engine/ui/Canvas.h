@@ -44,6 +44,9 @@ class Canvas : public Component {
     // Active graphics drawn by this canvas in draw order (later on top);
     // nested canvases keep their own. Each graphic's depth is its index here.
     void CollectGraphics(std::vector<Graphic*>& out) const;
+    // How many of those graphics are drawn before `node` (-1: not drawn by
+    // this canvas). A model under the canvas paints over exactly these.
+    int GraphicsDrawnBefore(const Node* node) const;
 
     // Root canvases: re-read the screen and place the node.
     void Fit();

@@ -24,7 +24,11 @@ struct RaycastResult {
     int sortingOrder = 0;
     glm::vec3 worldPosition{0.0f};
     glm::vec2 screenPosition{0.0f};
+    // The raycaster whose depths `depth` is ordered with; unset: the module's root.
+    // A model held by a canvas takes its place among that canvas's graphics.
+    BaseRaycaster* depthRoot = nullptr;
 
+    BaseRaycaster* depthRootOrModule() const;
     bool isValid() const { return module != nullptr && gameObject; }
     void Clear() { *this = RaycastResult{}; }
 };
@@ -146,5 +150,9 @@ class BaseRaycaster {
     // The raycaster of the root canvas above (depths compare only under the same root).
     virtual BaseRaycaster* rootRaycaster() { return this; }
 };
+
+inline BaseRaycaster* RaycastResult::depthRootOrModule() const {
+    return depthRoot ? depthRoot : module->rootRaycaster();
+}
 
 }  // namespace eng

@@ -114,7 +114,7 @@ bool EventSystem::RaycastComparer(const RaycastResult& a, const RaycastResult& b
     }
     if (a.sortingLayer != b.sortingLayer) return a.sortingLayer > b.sortingLayer;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
-    if (a.depth != b.depth && a.module->rootRaycaster() == b.module->rootRaycaster())
+    if (a.depth != b.depth && a.depthRootOrModule() == b.depthRootOrModule())
         return a.depth > b.depth;
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.index < b.index;

@@ -133,7 +133,11 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     unsigned mask = eventMask;
     if (auto* c = !camera && node() ? node()->GetComponent<IEventCameraSource>() : nullptr)
         mask &= c->eventCullingMask();
-    if (!Physics::Raycast(ray, hit, range, static_cast<int>(mask))) return;
+    const bool hitSomething =
+        underThisNodeOnly && node()
+            ? Physics::Raycast(*node(), ray, hit, range, static_cast<int>(mask))
+            : Physics::Raycast(ray, hit, range, static_cast<int>(mask));
+    if (!hitSomething) return;
     Node* n = hit.node();
     if (!n) return;
     RaycastResult r;
@@ -143,6 +147,20 @@ void PhysicsRaycaster::Raycast(const PointerEventData& data, std::vector<Raycast
     r.index = static_cast<int>(results.size());
     r.worldPosition = hit.point;
     r.screenPosition = pos;
+    // A model under a canvas is drawn in that canvas's order: it covers the
+    // graphics before it and is covered by the ones after it (a window opened
+    // on top), so its hit sorts the same way. Against the graphic just under
+    // it, the nearer one wins.
+    if (Canvas* cv = Canvas::CanvasOf(n)) {
+        const int before = cv->GraphicsDrawnBefore(n);
+        auto* gr = cv->node()->GetComponent<GraphicRaycaster>();
+        if (before >= 0 && gr && gr->isActiveAndEnabled()) {
+            r.sortingLayer = cv->effectiveSortingLayer();
+            r.sortingOrder = cv->effectiveSortingOrder();
+            r.depth = before - 1;
+            r.depthRoot = gr->rootRaycaster();
+        }
+    }
     results.push_back(r);
 }
 

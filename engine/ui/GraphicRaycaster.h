@@ -54,13 +54,20 @@ class PhysicsRaycaster : public Component, public BaseRaycaster {
 
     PhysicsRaycaster() = default;
     PhysicsRaycaster(const PhysicsRaycaster& o)
-        : Component(o), camera(o.camera), eventMask(o.eventMask), maxDistance(o.maxDistance) {}
+        : Component(o),
+          camera(o.camera),
+          eventMask(o.eventMask),
+          maxDistance(o.maxDistance),
+          underThisNodeOnly(o.underThisNodeOnly) {}
 
     // The camera the rays start from; unset: the camera on this node, else the UI camera.
     const IEventCamera* camera = nullptr;
     // Layers whose colliders count.
     unsigned eventMask = ~0u;
     float maxDistance = 0.0f;  // 0: the camera's far plane
+    // Only colliders at or under this node count: a UI root's rays need not
+    // walk the whole world on every pointer event.
+    bool underThisNodeOnly = false;
 
     void Raycast(const PointerEventData& data, std::vector<RaycastResult>& results) override;
     const IEventCamera* eventCamera() override;

@@ -391,6 +391,7 @@ void RegisterUiComponents() {
         "ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics);
     reg.Register<PhysicsRaycaster>()
         .Member<PhysicsRaycaster>("eventMask", &PhysicsRaycaster::eventMask)
+        .Member<PhysicsRaycaster>("underThisNodeOnly", &PhysicsRaycaster::underThisNodeOnly)
         .Custom("maxDistance", NumberField(&PhysicsRaycaster::maxDistance));
 }
 

@@ -1,16 +1,16 @@
 #include "game_windows/MainWindow.h"
 
-#include "ads_analytics/MyAdManager.h"
 #include "core/ToolMgr.h"
 #include "core/Util.h"
 #include "data/ObjectPool.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/time/Time.h"
+#include "game_windows/FlyRewardClickProxy.h"
+#include "game_windows/FlyRewardWindow.h"
 #include "game_windows/TopDataWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "presentation/ClickCtrl.h"
 #include "presentation/FlyMoneyProxy.h"
-#include "window_framework/KestovMsgTipWindow.h"
 #include "window_framework/WindowControls.h"
 #include "world/WorldMgr.h"
 
@@ -90,12 +90,8 @@ void MainWindow::OnIncomeClick() {
 }
 
 void MainWindow::OfferDoubleIncome() {
-    if (!MyAdManager::IsRewardADReady()) {
-        KestovMsgTipWindow::ShowNoAdTip();
-        return;
-    }
-    MyAdManager::ShowRewardAD(AdType::DoubleIncome,
-                              [] { Send::SendMsg(SendType::OpenDoubleIncome, ObjArray{true}); });
+    if (FlyRewardWindow* w = FlyRewardWindow::Instance())
+        w->OpenWindow(FlyRewardType::DoubleIncome, 0.0);
 }
 
 void MainWindow::OnFlyRewardClick(ObjArray&) {
@@ -116,6 +112,9 @@ void RegisterHudWindows() {
     reg.Register<MainWindow>()
         .Member<MainWindow>("showFlyTime", &MainWindow::showFlyTime)
         .Member<MainWindow>("incomeTime", &MainWindow::incomeTime);
+    // The flying bonus reports taps on its collider and opens its offer.
+    reg.Register<FlyRewardClickProxy>();
+    RegisterFlyRewardWindow();
     WindowControls::Declare("TopDataWindow", {{TopDataWindow::GOLD_TEXT_PATH, "Text"},
                                               {TopDataWindow::GOLD_IMAGE_PATH, "Image"},
                                               {TopDataWindow::DIAMOND_TEXT_PATH, "Text"},

@@ -57,7 +57,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     void Update() override;
 
   private:
-    // Until the offer dialog exists the button asks for the advert itself.
+    // The offer dialog in its double-income variant.
     void OfferDoubleIncome();
     void ShowIncomeButton(bool show);
 

@@ -125,10 +125,6 @@ const Allowed kAllowed[] = {
     {SendType::ToNextWorld, Side::ListenedOnly, "never sent"},
     {SendType::FlyText, Side::ListenedOnly, "never sent"},
     {SendType::ShowButton, Side::ListenedOnly, "never sent"},
-    // Until the listening views exist.
-    {SendType::ShowFlyReward, Side::SentOnly, "FlyRewardProxy"},
-    // Until the sending control exists.
-    {SendType::FlyRewardClick, Side::ListenedOnly, "FlyRewardClickProxy"},
 };
 
 std::string Read(const fs::path& p) {

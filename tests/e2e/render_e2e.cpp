@@ -419,6 +419,73 @@ TEST_F(RenderE2E, AFingerOnTheWorldTurnsTheCamera) {
     EXPECT_GT(turned, 3 * still) << "tap/tap " << still << ", tap/drag " << turned;
 }
 
+// An amount as the HUD writes it: "850", "1.25K", "+$3.10/s".
+double ShownAmount(std::string text) {
+    static const std::pair<const char*, double> kUnits[] = {{"K", 1e3}, {"M", 1e6}, {"B", 1e9}};
+    size_t start = text.find_first_of("0123456789");
+    if (start == std::string::npos) return -1;
+    size_t used = 0;
+    const double v = std::stod(text.substr(start), &used);
+    const std::string rest = text.substr(start + used);
+    for (auto [unit, mul] : kUnits)
+        if (rest.rfind(unit, 0) == 0) return v * mul;
+    return v;
+}
+
+// The flying bonus in the real window: a script buys the first exercise, taps
+// the bonus when it has flown in a minute later, accepts its cash, watches the
+// test advert to the end and closes it. The gold shown grows by the offer
+// (and the few seconds of income the advert lasted). The offer's kind is
+// drawn; a seed makes it the same every run, and the test takes the first
+// seed whose bonus carries cash.
+TEST_F(RenderE2E, TheFlyingBonusPaysItsCashForAWatchedAdvert) {
+    const std::string hud = "UIRoot2D/NormalPanel/Win_TopDataWindow/Root/";
+    const std::string gold = hud + "IncomeBg/BgMoney/txtMoney";
+    const std::string income = hud + "imgSecondIncomeBG/txtSecondIncome";
+    const std::string offer = "UIRoot2D/NormalPanel/Win_FlyRewardWindow/Root/BG/BG/";
+    for (int seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::string run = tmp.path + "/seed" + std::to_string(seed);
+        fs::create_directories(run);
+        const std::string script = run + "/bonus.txt", before = run + "/before.txt",
+                          after = run + "/after.txt";
+        std::ofstream(script) << "1.0 tap UIRoot2D/TipsPanel/Win_GuideWindow/Finger/Tip\n"
+                              << "63.0 tap UIRoot2D/NormalPanel/Win_MainWindow/Root/FlyReward/"
+                                 "Button/fly\n"
+                              << "64.0 texts " << before << "\n"
+                              << "64.2 tap " << offer << "FlyRewardMoney/btnCollect\n"
+                              << "80.0 tap UIRoot2D/SystemPanel/Win_AdvertisementWindow/Root/"
+                                 "btnClose\n"
+                              << "82.0 texts " << after << "\n"
+                              << "82.5 quit\n";
+        RunResult r = RunCowbell("--data-dir '" + run + "/data' --size 360x640 --seed " +
+                                 std::to_string(seed) + " --script '" + script + "'");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto shown = ReadTexts(before);
+        if (!shown.count(offer + "FlyRewardMoney/txtCoin")) {
+            ASSERT_TRUE(shown.count(offer + "FlyRewardAccelerate/btnAccelerate/txtAd"))
+                << "no offer open after the tap on the bonus\n"
+                << r.output;
+            continue;  // a speed-up: the next seed
+        }
+        const double offered = ShownAmount(shown[offer + "FlyRewardMoney/txtCoin"]);
+        const double perSecond = ShownAmount(shown[income]);
+        const double goldBefore = ShownAmount(shown[gold]);
+        ASSERT_GT(perSecond, 0.0);
+        // Five minutes of income, as the HUD rounds both.
+        EXPECT_NEAR(offered, perSecond * 300.0, offered * 0.01);
+        auto later = ReadTexts(after);
+        EXPECT_FALSE(later.count(offer + "FlyRewardMoney/txtCoin")) << "the offer stayed open";
+        const double grown = ShownAmount(later[gold]) - goldBefore;
+        // The advert's 16 s of income come on top; the HUD shows three digits.
+        const double ad = perSecond * 18.0;
+        EXPECT_GE(grown, offered * 0.99) << later[gold] << " after " << shown[gold];
+        EXPECT_LE(grown, offered * 1.01 + ad) << later[gold] << " after " << shown[gold];
+        return;
+    }
+    FAIL() << "three seeds in a row offered a speed-up";
+}
+
 // Without a display the game says so in one line and exits 2; --headless
 // and a screenshot together are refused the same way.
 TEST(RenderE2ENoDisplay, RefusesWithOneLine) {

@@ -8,6 +8,7 @@
 #include "core/ToolMgr.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/Layout.h"
+#include "game_windows/FlyRewardWindow.h"
 #include "game_windows/UnlockWindow.h"
 #include "support/HudFixture.h"
 #include "window_framework/WindowMgr.h"
@@ -16,6 +17,8 @@ namespace {
 
 class Hud : public HudGame {
   protected:
+    static constexpr const char* kOfferIncomeButton =
+        "UIRoot2D/NormalPanel/Win_FlyRewardWindow/Root/BG/BG/Double/btnBoost";
     void SetUp() override {
         HudGame::SetUp();
         BootWith(AdNetworkMode::Always);
@@ -130,11 +133,15 @@ TEST_F(Hud, NoPopUpsWhileTheUnlockOfferIsOpen) {
     EXPECT_EQ(PopUps().size(), 1u);
 }
 
-TEST_F(Hud, TheIncomeButtonPlaysAnAdvertForDoubleIncome) {
+TEST_F(Hud, TheIncomeButtonOffersAnAdvertForDoubleIncome) {
     Step(0.5);  // the rewarded advert has loaded
     ASSERT_TRUE(AdManager::Instance().IsRewardADReady());
     ASSERT_TRUE(input.TapNode(kIncomeButton));
     EXPECT_FALSE(IncomeButtonShown());
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("FlyRewardWindow"));
+    EXPECT_EQ(FlyRewardWindow::Instance()->curRewardType, FlyRewardType::DoubleIncome);
+    Step(0.4);  // the dialog has popped in
+    ASSERT_TRUE(input.TapNode(kOfferIncomeButton));
     ASSERT_NE(AdManager::Instance().testNetwork()->Showing(), TestAdNetwork::Format::None);
     Step(3.2);  // watched to the end and closed; the reward follows a moment later
     ASSERT_TRUE(AdManager::Instance().testNetwork()->Close());
@@ -157,7 +164,9 @@ TEST_F(Hud, ADeclinedOrMissingAdvertBringsTheButtonBackAfterAMinute) {
     ASSERT_FALSE(AdManager::Instance().IsRewardADReady());
     Main().btnDoubleIncome->Press();
     EXPECT_FALSE(IncomeButtonShown());
+    FlyRewardWindow::Instance()->btnIncome->Press();
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("KestovMsgTipWindow"));  // "No Ad Ready!"
+    FlyRewardWindow::Instance()->btnClose->Press();
     Step(59.5, 0.1);
     EXPECT_FALSE(IncomeButtonShown());
     Step(0.6);

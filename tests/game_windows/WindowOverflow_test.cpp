@@ -37,6 +37,7 @@
 #include "engine/render/UiText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game_windows/FlyRewardWindow.h"
 #include "game_windows/GoldItemWindow.h"
 #include "game_windows/SaveNotice.h"
 #include "game_windows/SettingWindow.h"
@@ -311,6 +312,18 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                          w->OnScientificClick();
                      }
                  }}};
+    if (window == "FlyRewardWindow") {
+        auto offer = [](FlyRewardType kind) {
+            return [kind] { FlyRewardWindow::Instance()->OpenWindow(kind, 0.0); };
+        };
+        return {{"offering a speed-up", offer(FlyRewardType::Boost)},
+                {"offering double income", offer(FlyRewardType::DoubleIncome)},
+                {"offering the widest cash", [this] {
+                     FlyRewardWindow::Instance()->OpenWindow(FlyRewardType::Coin, 0.0);
+                     eng::Text* t = FlyRewardWindow::Instance()->txtReward.Get();
+                     if (t) t->SetText(WidestAmount(*t, ""));
+                 }}};
+    }
     if (window == "KestovMsgTipWindow")
         return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }},
                 {"telling that progress cannot be saved",

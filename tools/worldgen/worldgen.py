@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the world asset (Prefab/World/World_0), the character prefabs
-(Prefab/Characters/*) and their animation controllers (anim/*) under content/.
+(Prefab/Characters/*), their animation controllers (anim/*) and the HUD's
+flying bonus (ui/Prefab/FlyBonus) under content/.
 
     tools/worldgen/worldgen.py           write them
     tools/worldgen/worldgen.py --check   exit 1 when the committed files differ
@@ -15,7 +16,7 @@ sys.dont_write_bytecode = True
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from wg import anims, cow, critters, world  # noqa: E402
+from wg import anims, bonus, cow, critters, world  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..'))
 CONTENT = os.path.join(ROOT, 'content')
@@ -29,6 +30,7 @@ def outputs():
     for name, make in critters.PREFABS.items():
         out['Prefab/Characters/%s.json' % name] = make()
     out['Prefab/World/World_0.json'] = world.world()
+    out['ui/Prefab/FlyBonus.json'] = bonus.fly_bonus()
     return out
 
 

@@ -27,10 +27,11 @@ TEST(RenderScript, ParsesTapsDragsAndQuit) {
         "1.5 drag 10 20 30 40 0.4   # flick\r\n"
         "2 drag Canvas/Scroll 0 -300\n"
         "\n"
+        "2.5 texts /tmp/texts.txt\n"
         "3 quit\n",
         a);
     ASSERT_FALSE(err) << *err;
-    ASSERT_EQ(a.size(), 5u);
+    ASSERT_EQ(a.size(), 6u);
     EXPECT_EQ(a[0].kind, ScriptAction::Kind::Tap);
     EXPECT_EQ(a[0].from, glm::vec2(375, 667));
     EXPECT_EQ(a[1].path, "Canvas/Panel/btn Ok");
@@ -39,8 +40,25 @@ TEST(RenderScript, ParsesTapsDragsAndQuit) {
     EXPECT_DOUBLE_EQ(a[2].duration, 0.4);
     EXPECT_EQ(a[3].path, "Canvas/Scroll");
     EXPECT_EQ(a[3].to, glm::vec2(0, -300));
-    EXPECT_EQ(a[4].kind, ScriptAction::Kind::Quit);
-    EXPECT_EQ(a[4].line, 7);
+    EXPECT_EQ(a[4].kind, ScriptAction::Kind::Texts);
+    EXPECT_EQ(a[4].path, "/tmp/texts.txt");
+    EXPECT_EQ(a[5].kind, ScriptAction::Kind::Quit);
+    EXPECT_EQ(a[5].line, 8);
+}
+
+TEST(RenderScript, TextsAreDueOnceAtTheirTimeWithoutTouchingThePointer) {
+    std::vector<ScriptAction> a;
+    ASSERT_FALSE(ParseScript("0.5 texts before.txt\n0.5 texts again.txt\n1 quit", a));
+    ScriptPlayer player(std::move(a));
+    InputQueue q;
+    auto none = [](std::string_view) { return std::nullopt; };
+    player.Step(0.4, {750, 1334}, q, none);
+    EXPECT_TRUE(player.TakeTextsDue().empty());
+    player.Step(0.6, {750, 1334}, q, none);
+    EXPECT_EQ(player.TakeTextsDue(), (std::vector<std::string>{"before.txt", "again.txt"}));
+    EXPECT_TRUE(player.TakeTextsDue().empty());
+    EXPECT_TRUE(q.Drain().empty());
+    EXPECT_FALSE(player.quitRequested());
 }
 
 TEST(RenderScript, RefusesBadLinesNamingThem) {
@@ -52,6 +70,8 @@ TEST(RenderScript, RefusesBadLinesNamingThem) {
         {"1 drag 1 2 3", "line 1: drag wants"},
         {"1 drag 1 2 3 4 -1", "line 1: a drag cannot take negative time"},
         {"1 quit now", "line 1: quit takes nothing"},
+        {"1 texts", "line 1: texts wants one file"},
+        {"1 texts a.txt 2", "line 1: texts wants one file"},
         {"2 tap 1 1\n1 tap 1 1", "line 2: times must not go backwards"},
         {"-1 tap 1 1", "line 1: a time"},
         {"nan tap 1 1", "line 1: a time"},

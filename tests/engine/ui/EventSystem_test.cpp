@@ -292,4 +292,69 @@ TEST_F(UiEventsTest, WorldCameraTapsReachObjectsOnlyWhereNoUiIs) {
     EXPECT_EQ(btnTaps->taps, 1);
 }
 
+// The flying reward's case: a model held by the HUD canvas, in front of the
+// full-screen touch area drawn before it. It takes the tap there; a window
+// drawn after it in the same canvas, or a canvas sorted above, takes it back.
+TEST_F(UiEventsTest, AModelUnderACanvasSortsAmongItsGraphics) {
+    eng::Node* canvas = MakeCanvas("Normal");
+    auto* areaTaps =
+        AddImage(canvas, "TouchArea", {0, 0}, {750, 1334})->node()->AddComponent<TapCounter>();
+    eng::Node* hud = AddRect(canvas, "Hud", {0, 0}, {750, 1334});
+    AddImage(hud, "Badge", {-300, 500}, {80, 80});  // drawn before the model, elsewhere
+    eng::Node* model = hud->AddChild("Bonus");
+    model->SetPosition({1.0f, 2.0f, 99.0f});
+    // Half a world unit: the canvas scales its children to design units.
+    model->AddComponent<eng::SphereCollider>()->radius = 50.0f;
+    auto* modelTaps = model->AddComponent<TapCounter>();
+    engine().scenes().active().CreateRoot("UiRays")->AddComponent<eng::PhysicsRaycaster>();
+
+    const glm::vec2 onModel = Screen({100, 200});
+    input.Tap(onModel);
+    EXPECT_EQ(modelTaps->taps, 1);
+    EXPECT_EQ(areaTaps->taps, 0);
+
+    // A window of the same canvas opened over it: drawn later, so on top,
+    // although its plane lies behind the model.
+    eng::Image* window = AddImage(canvas, "Window", {100, 200}, {300, 300});
+    auto* windowTaps = window->node()->AddComponent<TapCounter>();
+    input.Tap(onModel);
+    EXPECT_EQ(windowTaps->taps, 1);
+    EXPECT_EQ(modelTaps->taps, 1);
+    eng::Destroy(window->node());
+    Frame();
+    input.Tap(onModel);
+    EXPECT_EQ(modelTaps->taps, 2);
+
+    // A canvas sorted above takes it whatever the draw order below.
+    eng::Node* modal = MakeCanvas("Modal", 10);
+    auto* modalTaps =
+        AddImage(modal, "Dialog", {100, 200}, {300, 300})->node()->AddComponent<TapCounter>();
+    input.Tap(onModel);
+    EXPECT_EQ(modalTaps->taps, 1);
+    EXPECT_EQ(modelTaps->taps, 2);
+    EXPECT_EQ(areaTaps->taps, 0);
+}
+
+TEST_F(UiEventsTest, ARaycasterKeptToItsNodeSeesOnlyTheCollidersUnderIt) {
+    eng::Node* canvas = MakeCanvas("Canvas");
+    auto* rays = canvas->AddComponent<eng::PhysicsRaycaster>();
+    rays->underThisNodeOnly = true;
+    eng::Node* inside = canvas->AddChild("Inside");
+    inside->SetPosition({-1.0f, 0.0f, 99.0f});
+    inside->AddComponent<eng::SphereCollider>()->radius = 30.0f;
+    auto* insideTaps = inside->AddComponent<TapCounter>();
+    eng::Node* outside = engine().scenes().active().CreateRoot("Outside");
+    outside->SetPosition({1.0f, 0.0f, 99.0f});
+    outside->AddComponent<eng::SphereCollider>()->radius = 0.3f;
+    auto* outsideTaps = outside->AddComponent<TapCounter>();
+
+    input.Tap(Screen({-100, 0}));
+    input.Tap(Screen({100, 0}));
+    EXPECT_EQ(insideTaps->taps, 1);
+    EXPECT_EQ(outsideTaps->taps, 0);
+    rays->underThisNodeOnly = false;
+    input.Tap(Screen({100, 0}));
+    EXPECT_EQ(outsideTaps->taps, 1);
+}
+
 }  // namespace
