@@ -19,6 +19,12 @@ expect_refused "unknown flag" --headless --data-dir "$tmp/never" --frobnicate
 [ ! -e "$tmp/never" ] || fail "unknown flag: the data folder was created"
 expect_refused "missing value" --headless --seconds
 expect_refused "bad number" --headless --seconds soon
+expect_refused "not a number" --headless --seconds nan
+expect_refused "endless run" --headless --seconds inf
+expect_refused "newline in a value" --headless --seconds "1
+2"
+expect_refused "newline in the data folder" --headless --seconds 1 --data-dir "$tmp/file/a
+b"
 expect_refused "bad ad mode" --headless --seconds 1 --ads sometimes
 expect_refused "missing ad mode" --headless --ads
 touch "$tmp/file"

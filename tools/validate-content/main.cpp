@@ -1,9 +1,10 @@
-// validate-content: loads every table as the game does and lists what is
-// wrong with them, one line each. Exit 1 when anything is.
+// validate-content: loads every table and every JSON asset as the game does
+// and lists what is wrong with them, one line each. Exit 1 when anything is.
 //   validate-content [content-dir]
 
 #include <cstdio>
 
+#include "ads_analytics/AdsConfig.h"
 #include "data/ContentCheck.h"
 #include "data/LocalAssetMgr.h"
 #include "data/RefLanguage.h"
@@ -38,6 +39,19 @@ int main(int argc, char** argv) {
     for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!windowProblems.empty()) {
         std::fprintf(stderr, "validate-content: %zu window problem(s)\n", windowProblems.size());
+        return 1;
+    }
+    // Every JSON asset, read as the game reads it, with the paths it names.
+    const auto assetProblems = ContentCheck::Assets(
+        {{"config/ads", [](const std::string& text) -> std::optional<std::string> {
+              AdsConfig config;
+              std::string why;
+              if (AdsConfig::Parse(text, config, &why)) return std::nullopt;
+              return why;
+          }}});
+    for (const std::string& p : assetProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!assetProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu asset problem(s)\n", assetProblems.size());
         return 1;
     }
     // The world asset: every object, anchor and animation state the task table names.
