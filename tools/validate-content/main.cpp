@@ -33,15 +33,9 @@ int main(int argc, char** argv) {
                      LocalAssetMgr::ContentDir().c_str());
         return 1;
     }
-    // Windows: every node path their code looks up exists, with the right widget.
     RegisterGameComponents();  // every window declares its paths when registered
-    const auto windowProblems = WindowControls::CheckAll();
-    for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
-    if (!windowProblems.empty()) {
-        std::fprintf(stderr, "validate-content: %zu window problem(s)\n", windowProblems.size());
-        return 1;
-    }
-    // Every JSON asset, read as the game reads it, with the paths it names.
+    // Every JSON asset, read as the game reads it, with the paths it names:
+    // first, as its lines say exactly where a window went wrong.
     const auto assetProblems = ContentCheck::Assets(
         {{"config/ads", [](const std::string& text) -> std::optional<std::string> {
               AdsConfig config;
@@ -52,6 +46,13 @@ int main(int argc, char** argv) {
     for (const std::string& p : assetProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!assetProblems.empty()) {
         std::fprintf(stderr, "validate-content: %zu asset problem(s)\n", assetProblems.size());
+        return 1;
+    }
+    // Windows: every node path their code looks up exists, with the right widget.
+    const auto windowProblems = WindowControls::CheckAll();
+    for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!windowProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu window problem(s)\n", windowProblems.size());
         return 1;
     }
     // The world asset: every object, anchor and animation state the task table names.
