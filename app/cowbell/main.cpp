@@ -5,6 +5,7 @@
 #include "core/GameOptions.h"
 #include "core/Random.h"
 #include "engine/platform/App.h"
+#include "engine/platform/AppOptions.h"
 #include "launch/GameIdentity.h"
 #include "launch/Launch.h"
 
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
     }
     eng::App app(GameIdentity(), options);
     if (auto error = app.Init()) {
-        std::fprintf(stderr, "cowbell: %s\n", error->c_str());
+        // It may quote the data folder's name, newlines and all.
+        std::fprintf(stderr, "cowbell: %s\n", eng::OneLine(*error).c_str());
         return 2;
     }
     app.engine().Emplace<GameOptions>(game);

@@ -10,6 +10,7 @@
 
 #include "Sim.h"
 #include "engine/assets/Content.h"
+#include "engine/platform/AppOptions.h"
 #include "launch/GameIdentity.h"
 
 namespace {
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "cowbell-sim: %s needs a value\n%s", a.c_str(), kUsage);
+            std::fprintf(stderr, "cowbell-sim: %s needs a value\n%s", eng::OneLine(a).c_str(),
+                         kUsage);
             return 2;
         }
         const char* v = argv[++i];
@@ -86,11 +88,13 @@ int main(int argc, char** argv) {
         } else if (a == "--data-dir") {
             opt.dataDir = v;
         } else {
-            std::fprintf(stderr, "cowbell-sim: unknown option %s\n%s", a.c_str(), kUsage);
+            std::fprintf(stderr, "cowbell-sim: unknown option %s\n%s", eng::OneLine(a).c_str(),
+                         kUsage);
             return 2;
         }
         if (!ok) {
-            std::fprintf(stderr, "cowbell-sim: bad value for %s: %s\n", a.c_str(), v);
+            std::fprintf(stderr, "cowbell-sim: bad value for %s: %s\n", eng::OneLine(a).c_str(),
+                         eng::OneLine(v).c_str());
             return 2;
         }
     }

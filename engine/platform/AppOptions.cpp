@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,9 +14,10 @@
 namespace eng {
 namespace {
 
+// Finite only: "nan" and "inf" parse, but a run of either never ends.
 bool ParseDouble(std::string_view s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size();
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 
 bool ParseSize(std::string_view s, int& w, int& h) {
@@ -29,8 +31,32 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 }  // namespace
 
-std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& o,
-                                           const std::vector<ProgramOption>& programOptions) {
+std::string OneLine(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::optional<std::string> Parse(int argc, const char* const* argv, AppOptions& o,
+                                 const std::vector<ProgramOption>& programOptions) {
     for (int i = 0; i < argc; ++i) {
         std::string_view a = argv[i];
         auto value = [&](std::string& v) -> std::optional<std::string> {
@@ -68,6 +94,15 @@ std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, Ap
             if (auto e = own->apply(v)) return e;
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& o,
+                                           const std::vector<ProgramOption>& programOptions) {
+    // The program's own flags quote their values too: made one line here, once.
+    if (auto e = Parse(argc, argv, o, programOptions)) return OneLine(*e);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -39,9 +40,14 @@ struct ProgramOption {
     std::function<std::optional<std::string>(const std::string& value)> apply;
 };
 
-// Parses argv (without argv[0]). Returns an error text on bad input.
+// Parses argv (without argv[0]). Returns an error text on bad input; it is
+// one line, whatever the offending value holds (see OneLine).
 std::optional<std::string> ParseAppOptions(int argc, const char* const* argv, AppOptions& out,
                                            const std::vector<ProgramOption>& programOptions = {});
+
+// `text` with newlines, tabs and other control characters written as \n, \t
+// or \xHH, so that a message quoting user input stays on one line.
+std::string OneLine(std::string_view text);
 
 // --data-dir, else $<dataDirVariable>, else $XDG_DATA_HOME/<name>, else
 // ~/.local/share/<name>.

@@ -1,6 +1,8 @@
 #include "data/ContentCheck.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "core/Format.h"
 #include "core/ToolMgr.h"
@@ -19,6 +22,11 @@
 #include "data/RefTipGift.h"
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
+#include "data/TaskPrice.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/assets/Content.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
 std::string ContentProblem::ToString() const {
@@ -254,6 +262,20 @@ class Checker {
         }
         for (Scene s : {Scene::Home, Scene::Exercise, Scene::Rank, Scene::Battle})
             if (lists[s].empty()) Add("task", 0, "a scene has no tasks");
+        // Prices grow with the place in the scene: too long a list overflows them.
+        for (auto& [scene, list] : lists)
+            for (size_t i = 0; i < list.size(); ++i) {
+                const auto why = TaskPriceOf(list[i]->TaskType, static_cast<int>(i)).Problem();
+                if (!why) continue;
+                const size_t after = list.size() - i - 1;
+                Add("task", lineOf(list[i]->TaskId),
+                    "task " + std::to_string(list[i]->TaskId) + ": " + *why + " at place " +
+                        std::to_string(i + 1) + " of its scene" +
+                        (after == 0   ? ""
+                         : after == 1 ? " (and the task after it)"
+                                      : " (and " + std::to_string(after) + " tasks after it)"));
+                break;
+            }
 
         // Preconditions.
         std::map<int, std::vector<std::pair<int, int>>> conditions;
@@ -381,5 +403,143 @@ std::vector<ContentProblem> ContentCheck::Run() {
     c.CheckTipGifts();
     c.CheckSpin();
     c.CheckLanguage();
+    return c.problems;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// JSON pointer text of a child of `at`.
+std::string Child(const std::string& at, const std::string& key) {
+    std::string escaped;
+    for (char c : key) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return at + "/" + escaped;
+}
+
+class AssetChecker {
+  public:
+    std::vector<std::string> problems;
+
+    void File(const std::string& asset, const std::string& text,
+              const std::map<std::string, ContentCheck::AssetReader>& readers) {
+        const std::string file = asset + ".json";
+        const auto doc = nlohmann::json::parse(text, nullptr, false);
+        if (doc.is_discarded()) {
+            problems.push_back(file + ": not valid JSON");
+            return;
+        }
+        if (auto reader = readers.find(asset); reader != readers.end()) {
+            if (auto why = reader->second(text)) problems.push_back(file + ": " + *why);
+        } else if (asset.starts_with("Atlas/") && asset.ends_with("/slices")) {
+            Slices(file, asset.substr(0, asset.size() - 7), doc);
+        } else if (asset.starts_with("anim/")) {
+            std::string why;
+            if (!eng::AnimatorController::FromJson(doc, asset, why))
+                problems.push_back(file + ": " + why);
+        } else if (asset.starts_with("ui/") || asset.starts_with("Prefab/")) {
+            Prefab(file, asset, doc);
+        } else {
+            problems.push_back(file + ": no part of the game reads this asset");
+        }
+    }
+
+  private:
+    void Add(const std::string& file, const std::string& at, const std::string& why) {
+        problems.push_back(file + ": " + (at.empty() ? "" : at + ": ") + why);
+    }
+
+    // The rule the sprite store applies to slices.json, and the sprites it names.
+    void Slices(const std::string& file, const std::string& pack, const nlohmann::json& doc) {
+        if (!doc.is_object()) {
+            Add(file, "", "not a JSON object");
+            return;
+        }
+        for (const auto& [key, v] : doc.items()) {
+            if (!key.empty() && key[0] == '_') continue;
+            if (!v.is_array() || v.size() != 4 ||
+                !std::all_of(v.begin(), v.end(), [](const auto& n) { return n.is_number(); }))
+                Add(file, Child("", key), "want [left, bottom, right, top]");
+            else if (!SpriteExists(pack + "/" + key))
+                Add(file, Child("", key), "no sprite " + pack + "/" + key);
+        }
+    }
+
+    void Prefab(const std::string& file, const std::string& asset, const nlohmann::json& doc) {
+        const size_t before = problems.size();
+        Paths(file, doc, "");
+        // The paths' own lines say more than the loader's first error would.
+        if (problems.size() != before) return;
+        eng::ScopedLogCapture log;
+        eng::PrefabStatus status = eng::PrefabStatus::Ok;
+        if (eng::Prefabs::Get().Template(asset, &status)) return;
+        // A fault met in a prefab this one uses is that prefab's line.
+        bool told = false;
+        for (const auto& e : log->entries) {
+            if (e.level != eng::LogLevel::Error) continue;
+            told = true;
+            if (e.message.starts_with(file + ": ")) problems.push_back(e.message);
+        }
+        if (!told) Add(file, "", "cannot be loaded");
+    }
+
+    // Every field naming another asset, wherever in the tree it sits.
+    void Paths(const std::string& file, const nlohmann::json& j, const std::string& at) {
+        if (j.is_array()) {
+            for (size_t i = 0; i < j.size(); ++i) Paths(file, j[i], at + "/" + std::to_string(i));
+            return;
+        }
+        if (!j.is_object()) return;
+        for (const auto& [key, v] : j.items()) {
+            const std::string here = Child(at, key);
+            if (v.is_string() && (key == "sprite" || key == "prefab" || key == "controller")) {
+                const std::string path = v.get<std::string>();
+                // An empty controller means none; the others always name something.
+                if (key == "controller" && path.empty()) continue;
+                if (!eng::IsSafeAssetPath(path))
+                    Add(file, here, "refused path \"" + path + "\" (it must stay inside content/)");
+                else if (key == "sprite" ? !SpriteExists(path)
+                                         : LocalAssetMgr::FindFile(path, {".json"}).empty())
+                    Add(file, here, "no " + key + " " + path);
+                continue;
+            }
+            Paths(file, v, here);
+        }
+    }
+
+    // The build turns the source tree's drawings into the pictures the game loads.
+    static bool SpriteExists(const std::string& path) {
+        return !LocalAssetMgr::FindFile(path, {".png", ".svg"}).empty();
+    }
+};
+
+}  // namespace
+
+std::vector<std::string> ContentCheck::Assets(const std::map<std::string, AssetReader>& readers) {
+    // The prefab cache is the current engine's.
+    std::unique_ptr<eng::Engine> own;
+    if (!eng::Engine::TryGet()) own = std::make_unique<eng::Engine>();
+    AssetChecker c;
+    const fs::path root = LocalAssetMgr::ContentDir();
+    std::vector<std::string> assets;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+        std::string rel = it->path().lexically_relative(root).generic_string();
+        assets.push_back(rel.substr(0, rel.size() - 5));
+    }
+    if (ec) return {"content folder " + root.string() + " cannot be read: " + ec.message()};
+    std::sort(assets.begin(), assets.end());
+    for (const std::string& asset : assets) {
+        std::ifstream in(root / (asset + ".json"), std::ios::binary);
+        if (!in.is_open()) {
+            c.problems.push_back(asset + ".json: cannot be read");
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        c.File(asset, text.str(), readers);
+    }
     return c.problems;
 }

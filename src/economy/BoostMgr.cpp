@@ -4,6 +4,7 @@
 
 #include "core/Format.h"
 #include "core/Send.h"
+#include "core/TimeMgr.h"
 #include "data/RefBoost.h"
 
 void BoostMgr::Init() {
@@ -31,6 +32,9 @@ void BoostMgr::ClearMsg() {
 }
 
 void BoostMgr::Update() {
+    // Reads the clock every frame: if it is set back while playing, the
+    // clock mark loses no more than a frame.
+    TimeMgr::SeenNow();
     for (BoostTimer& timer : timerList) timer.Update();
     UpdateFlyTime();
 }

@@ -10,8 +10,10 @@
 #include "engine/log/Log.h"
 
 namespace {
+// The clock mark, not the raw wall clock: a clock set back never gives a
+// boost more time left than it was granted.
 std::int64_t Now() {
-    return TimeMgr::GetTimeStamp(true);
+    return TimeMgr::SeenNow();
 }
 
 // Only the setters write these keys; anything else is reported and read as
@@ -40,6 +42,8 @@ BoostTimer::BoostTimer(BoostType t)
     }
     m_totalTime = ReadTime(totalKey_);
     m_lastTime = ReadTime(lastKey_);
+    // The last save was seen: the time left never exceeds that of the save.
+    if (m_lastTime > 0) TimeMgr::Seen(m_lastTime);
     CountTime();
 }
 

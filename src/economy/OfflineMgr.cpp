@@ -17,26 +17,31 @@ void OfflineMgr::Init() {
         value = 0;
     }
     m_offlineDate = value;
+    // A leaving time was seen, even if the clock mark never got stored.
+    if (value > 0) TimeMgr::Seen(value);
     hasInit = true;
 }
 
 std::int64_t OfflineMgr::CountOffTime() const {
     if (m_offlineDate == 0) return 0;
-    const std::int64_t off = TimeMgr::GetTimeStamp(true) - m_offlineDate;
+    // Measured from the clock mark: a clock set back and forward again pays
+    // only the time really away, never the round trip.
+    const std::int64_t off = TimeMgr::SeenNow() - m_offlineDate;
     return off > maxOffTime ? maxOffTime : off;
 }
 
 void OfflineMgr::OnPause(bool pause) {
     if (!hasInit) return;
     if (pause) {
-        SetOfflineDate(TimeMgr::GetTimeStamp(true));
+        SetOfflineDate(TimeMgr::SeenNow());
+        TimeMgr::SaveMark();
         return;
     }
     const std::int64_t off = CountOffTime();
     eng::Log::Info("OffTime :" + std::to_string(off));
-    // Rewritten on every return, also after a clock set back: the same
-    // absence is never paid twice and the next one counts from now.
-    SetOfflineDate(TimeMgr::GetTimeStamp(true));
+    // Rewritten on every return: the same absence is never paid twice.
+    SetOfflineDate(TimeMgr::SeenNow());
+    TimeMgr::SaveMark();
     if (off >= showWindowTime && opener_) opener_(off);
 }
 

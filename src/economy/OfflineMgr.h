@@ -21,7 +21,7 @@ class OfflineMgr : public Singleton<OfflineMgr> {
     void Clear() {}
     void ClearMsg() {}
 
-    // Seconds away, capped; negative when the clock was set back.
+    // Seconds away, capped; 0 when the clock was set back behind the mark.
     std::int64_t CountOffTime() const;
     // true: the player leaves (focus lost, quit); false: the player is back.
     void OnPause(bool pause);

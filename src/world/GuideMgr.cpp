@@ -1,5 +1,7 @@
 #include "world/GuideMgr.h"
 
+#include <algorithm>
+
 #include "core/LocalSave.h"
 #include "core/Send.h"
 
@@ -75,7 +77,10 @@ bool GuideMgr::Condition(GuideType g) const {
 void GuideMgr::CheckGuide(GuideType g) {
     if (m_isGuideOver || CheckTheGuideIsOver(g)) return;
     if (m_isInGuide) {
-        checkGuideList.push_back(g);
+        // Once is enough: a step left running (nobody taps) would otherwise
+        // queue itself again on every gold gain, for as long as the game runs.
+        if (std::find(checkGuideList.begin(), checkGuideList.end(), g) == checkGuideList.end())
+            checkGuideList.push_back(g);
         return;
     }
     // A tab step whose tab is already shown is done at once: go on to its list step.

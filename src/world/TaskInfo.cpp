@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "ads_analytics/MyAdManager.h"
@@ -9,6 +10,7 @@
 #include "core/Format.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
+#include "data/TaskPrice.h"
 #include "economy/CurrencyMgr.h"
 #include "world/BattleSceneInfo.h"
 #include "world/ExerciseSceneInfo.h"
@@ -18,12 +20,6 @@
 #include "world/WorldInfo.h"
 
 namespace {
-
-// Prices are worked out in single precision and rounded there, halves to
-// even, so that every platform shows the same numbers.
-float RoundHalfEven(float v) {
-    return std::nearbyint(v);
-}
 
 bool IsOneOf(int id, std::initializer_list<int> ids) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -75,34 +71,24 @@ void TaskInfo::SetData(WorldInfo& world, int upgradeIndex) {
 }
 
 void TaskInfo::SetBaseData() {
-    const float i = static_cast<float>(UpgradeIndex);
-    float base = RoundHalfEven(15.0f * std::pow(4.0f, i * 0.7f));
-    float step = base;
-    float inc = RoundHalfEven(5.7f * std::pow(4.0f, i * 0.61f));
-    switch (refTask->TaskType) {
-        case TaskType::Rank:
-        case TaskType::RankSupport:
-            base *= 100.0f;
-            step *= 100.0f;
-            inc *= 50.0f;
-            break;
-        case TaskType::Battle:
-            base *= 10000.0f;
-            step *= 10000.0f;
-            inc *= 2500.0f;
-            break;
-        case TaskType::Home:
-            // Furniture has one fixed price and earns nothing.
-            base = std::pow(7.0f, i * 1.9f) * i + 200.0f;
-            step = 0.0f;
-            inc = 0.0f;
-            break;
-        default:
-            break;
+    const TaskPrice p = TaskPriceOf(refTask->TaskType, UpgradeIndex);
+    if (const auto why = p.Problem()) {
+        // An overflowed price would turn income and gold into NaN: such a
+        // task is out of reach instead, and earns nothing. Prices only grow
+        // down the list, so one line names the first of them.
+        if (UpgradeIndex == 0 || !TaskPriceOf(refTask->TaskType, UpgradeIndex - 1).Problem())
+            eng::Log::Error("Task " + std::to_string(refTask->TaskId) + ": " + *why + " at place " +
+                            std::to_string(UpgradeIndex + 1) +
+                            " of its scene; it and every later task of the scene can never be "
+                            "bought (the task table is too long)");
+        baseCost = std::numeric_limits<double>::max();
+        costMul = 0.0;
+        incomeMul = 0.0;
+        return;
     }
-    baseCost = base;
-    costMul = step;
-    incomeMul = inc;
+    baseCost = p.baseCost;
+    costMul = p.costMul;
+    incomeMul = p.incomeMul;
 }
 
 void TaskInfo::Refresh() {

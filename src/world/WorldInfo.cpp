@@ -1,5 +1,7 @@
 #include "world/WorldInfo.h"
 
+#include <cmath>
+
 #include "core/LocalSave.h"
 #include "core/Send.h"
 #include "economy/CurrencyMgr.h"
@@ -61,6 +63,12 @@ void WorldInfo::m_Update() {
 }
 
 void WorldInfo::AddPersecondIncomeIncome(double addValue) {
+    // NaN or infinity here would reach the gold on the next frame.
+    if (!std::isfinite(addValue) || !std::isfinite(PerSecondIncome + addValue)) {
+        eng::Log::Error("WorldInfo: income change " + std::to_string(addValue) +
+                        " is no finite number; income kept at " + std::to_string(PerSecondIncome));
+        return;
+    }
     PerSecondIncome += addValue;
     Send::SendMsg(SendType::RefreshIncomeText);
 }

@@ -16,6 +16,7 @@
 #include "data/RefUnits.h"
 #include "data/RefWorld.h"
 #include "engine/assets/Content.h"
+#include "launch/GameComponents.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -152,6 +153,17 @@ TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
          "refdata/task.txt:20: fixed task 153 must be Battle, is Rank"},
         {"task.txt", GoodTasks() + "160\tBattle\tFar\ticon\ttip\tyes\t0\t5\t0\tNone\n",
          "refdata/task.txt: 表\"RefTask\"：第22行第ChangeScene列数据填写错误: yes"},
+        {"task.txt",
+         [] {
+             // Furniture prices grow fastest: the 25th no longer fits.
+             std::string t = GoodTasks();
+             std::string more;
+             for (int id = 101; id <= 125; ++id) more += Task(id, "Home", "Lamp", 1);
+             t.insert(t.find("111\tExercise"), more);
+             return t;
+         }(),
+         "refdata/task.txt:27: task 124: price overflows to infinity at place 25 of its scene (and "
+         "the task after it)"},
         {"units.txt", Units(102),
          "refdata/units.txt: the gold cap needs 102 thousands-steps: at least 103 rows "
          "(the last row is never shown)"},
@@ -188,6 +200,135 @@ TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
         const std::vector<std::string> problems = Problems();
         EXPECT_NE(std::find(problems.begin(), problems.end(), c.expected), problems.end())
             << c.expected << "\n got first: " << (problems.empty() ? "(none)" : problems[0]);
+    }
+}
+
+// A small content folder with one asset of each kind, all sound.
+class AssetChecks : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterGameComponents();
+        // Each case starts from the sound folder again.
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            std::filesystem::remove_all(e.path());
+        Write(dir_ / "Atlas/UI/ok.png", "png");
+        Write(dir_ / "Atlas/UI/slices.json", R"({"_comment": "x", "ok": [1, 2, 3, 4]})");
+        Write(dir_ / "anim/Wobble.json", R"({"parameters": [], "clips": [{"name": "W",
+            "length": 1, "loop": true, "curves": []}], "layers": [{"name": "Base",
+            "default": "W", "states": [{"name": "W", "clip": "W"}]}]})");
+        Write(dir_ / "config/ads.json", R"({"units": {"rewarded": "r"}})");
+        Write(dir_ / "ui/Win_A.json", Window("Atlas/UI/ok"));
+        Write(dir_ / "Prefab/Particle/Fx.json", Particle("Atlas/UI/ok"));
+        Write(dir_ / "Prefab/Other/Moving.json", Moving("anim/Wobble"));
+        Write(dir_ / "Prefab/Other/Holder.json", Holder("Prefab/Other/Moving"));
+        eng::SetContentRoot(dir_.path());
+    }
+    void TearDown() override { eng::SetContentRoot(""); }
+
+    static std::string Window(const std::string& sprite) {
+        return R"({"name": "Win_A", "layer": 5, "rect": {"stretch": true}, "children": [
+            {"name": "Icon", "components": [{"type": "Image", "sprite": ")" +
+               Json(sprite) + R"("}]}]})";
+    }
+    static std::string Particle(const std::string& sprite) {
+        return R"({"name": "Fx", "components": [{"type": "ParticleSystem", "sprite": ")" +
+               Json(sprite) + R"("}]})";
+    }
+    static std::string Moving(const std::string& controller) {
+        return R"({"name": "Moving", "children": [{"name": "Post"}], "components": [
+            {"type": "Animator", "controller": ")" +
+               Json(controller) + R"("}]})";
+    }
+    static std::string Holder(const std::string& prefab) {
+        return R"({"name": "Holder", "children": [{"name": "In", "prefab": ")" + Json(prefab) +
+               R"("}]})";
+    }
+    static std::string Json(const std::string& text) {
+        std::string out;
+        for (char c : text) out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    }
+
+    std::vector<std::string> Problems() {
+        return ContentCheck::Assets(
+            {{"config/ads", [](const std::string& text) -> std::optional<std::string> {
+                  if (text.find("\"mode\"") != std::string::npos) return "bad mode";
+                  return std::nullopt;
+              }}});
+    }
+    TempDir dir_;
+};
+
+TEST_F(AssetChecks, ASoundFolderPasses) {
+    EXPECT_EQ(Problems(), std::vector<std::string>{});
+}
+
+// Every kind of path the game refuses, in every field that names an asset:
+// each is reported where it stands, with the same rule the loaders apply.
+TEST_F(AssetChecks, EveryRefusedPathIsReportedWhereItStands) {
+    struct Place {
+        const char* file;
+        std::string (*text)(const std::string&);
+        const char* at;
+        const char* field;
+    } places[] = {
+        {"ui/Win_A.json", &Window, "/children/0/components/0/sprite", "sprite"},
+        {"Prefab/Particle/Fx.json", &Particle, "/components/0/sprite", "sprite"},
+        {"Prefab/Other/Moving.json", &Moving, "/components/0/controller", "controller"},
+        {"Prefab/Other/Holder.json", &Holder, "/children/0/prefab", "prefab"},
+    };
+    const char* refused[] = {"../Atlas/UI/ok",
+                             "/etc/passwd",
+                             "Atlas\\UI\\ok",
+                             "C:/Atlas/ok",
+                             "Atlas//UI/ok",
+                             "Atlas/./ok",
+                             ""};
+    for (const Place& p : places) {
+        for (const char* path : refused) {
+            SetUp();
+            Write(dir_ / p.file, p.text(path));
+            const std::string want = std::string(p.file) + ": " + p.at + ": refused path \"" +
+                                     path + "\" (it must stay inside content/)";
+            if (std::string(p.field) == "controller" && std::string(path).empty()) continue;
+            EXPECT_EQ(Problems(), std::vector<std::string>{want}) << p.file << " " << path;
+        }
+        SetUp();
+        Write(dir_ / p.file, p.text("Atlas/UI/gone"));
+        EXPECT_EQ(Problems(), std::vector<std::string>{std::string(p.file) + ": " + p.at + ": no " +
+                                                       p.field + " Atlas/UI/gone"});
+    }
+}
+
+TEST_F(AssetChecks, EachFaultyAssetIsNamed) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"config/ads.json", "{", "config/ads.json: not valid JSON"},
+        {"config/ads.json", R"({"testNetwork": {"mode": "x"}})", "config/ads.json: bad mode"},
+        {"ui/UIRoot.json", "[1,", "ui/UIRoot.json: not valid JSON"},
+        {"Atlas/UI/slices.json", R"({"ok": [1, 2, 3]})",
+         "Atlas/UI/slices.json: /ok: want [left, bottom, right, top]"},
+        {"Atlas/UI/slices.json", R"({"gone": [1, 2, 3, 4]})",
+         "Atlas/UI/slices.json: /gone: no sprite Atlas/UI/gone"},
+        {"Atlas/UI/slices.json", "[]", "Atlas/UI/slices.json: not a JSON object"},
+        {"anim/Wobble.json", R"({"layers": 3})", ""},
+        {"Prefab/Other/Env.json", R"({"name": "Env", "components": [{"type": "NoSuchThing"}]})",
+         ""},
+        {"notes/readme.json", "{}", "notes/readme.json: no part of the game reads this asset"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Write(dir_ / c.file, c.text);
+        const std::vector<std::string> problems = Problems();
+        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text << "\n"
+                                       << ::testing::PrintToString(problems);
+        if (c.expected.empty())
+            EXPECT_TRUE(problems[0].starts_with(c.file)) << problems[0];
+        else
+            EXPECT_EQ(problems[0], c.expected);
     }
 }
 

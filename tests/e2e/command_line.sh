@@ -19,10 +19,16 @@ expect_refused "unknown flag" --headless --data-dir "$tmp/never" --frobnicate
 [ ! -e "$tmp/never" ] || fail "unknown flag: the data folder was created"
 expect_refused "missing value" --headless --seconds
 expect_refused "bad number" --headless --seconds soon
+expect_refused "not a number" --headless --seconds nan
+expect_refused "endless run" --headless --seconds inf
+expect_refused "newline in a value" --headless --seconds "1
+2"
 expect_refused "bad ad mode" --headless --seconds 1 --ads sometimes
 expect_refused "missing ad mode" --headless --ads
 touch "$tmp/file"
 expect_refused "data folder is a file" --headless --seconds 1 --data-dir "$tmp/file/sub"
+expect_refused "newline in the data folder" --headless --seconds 1 --data-dir "$tmp/file/a
+b"
 
 "$bin/cowbell" --headless --seconds 2 --data-dir "$tmp/run" 2>"$tmp/err" || fail "timed run failed: $(cat "$tmp/err")"
 grep -q "Launch Awake Begin" "$tmp/err" || fail "no start-up line on stderr"

@@ -162,6 +162,66 @@ INSTANTIATE_TEST_SUITE_P(Boost, BoostClosure,
                          ::testing::Values(ClosureCase{600.0, false, 1.0f},
                                            ClosureCase{120.0, true, 2.0f}));
 
+// Whatever the clock does, running or closed, a boost never has more time
+// left than it was granted, less what really passed.
+struct BoostClockCase {
+    const char* name;
+    double jump;        // the clock moved by hand, seconds
+    bool closed;        // while the game was closed (else while it runs)
+    std::int64_t left;  // seconds left two real seconds later
+};
+
+class BoostClock : public BoostTest, public ::testing::WithParamInterface<BoostClockCase> {};
+
+TEST_P(BoostClock, TimeLeftNeverExceedsTheGrant) {
+    const BoostClockCase c = GetParam();
+    BootAndListen();
+    BoostMgr::Instance().AddTime(BoostType::Boost_x2, 300);
+    Real(10.0);
+    if (c.closed) {
+        Shutdown();
+        WallJump(c.jump);
+        BootAndListen();
+    } else {
+        WallJump(c.jump);
+    }
+    msgs.clear();
+    Real(2.05);
+    BoostTimer& x2 = *BoostMgr::Instance().GetTimer(BoostType::Boost_x2);
+    x2.CountTime();
+    EXPECT_EQ(x2.OffestTime, c.left) << c.name;
+    for (const Msg* m : Of(SendType::BoostTime)) {
+        const auto left = std::any_cast<std::int64_t>(m->args[1]);
+        EXPECT_LE(left, 290) << c.name;
+    }
+    EXPECT_EQ(x2.inUse, c.left > 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boost, BoostClock,
+    ::testing::Values(BoostClockCase{"back_a_day_running", -86400, false, 288},
+                      BoostClockCase{"back_a_day_closed", -86400, true, 288},
+                      BoostClockCase{"back_a_second_running", -1, false, 288},
+                      BoostClockCase{"back_ten_years_closed", -10.0 * 365 * 86400, true, 288},
+                      BoostClockCase{"ahead_a_minute_running", 60, false, 228},
+                      BoostClockCase{"ahead_a_minute_closed", 60, true, 228},
+                      BoostClockCase{"ahead_a_day_closed", 86400, true, -86112}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BoostTest, AClockSetBackAndForwardAgainEndsTheBoostOnTime) {
+    BootAndListen();
+    BoostMgr& mgr = BoostMgr::Instance();
+    mgr.AddTime(BoostType::Boost_x2, 300);
+    const std::int64_t end = mgr.GetTimer(BoostType::Boost_x2)->TotalTime();
+    WallJump(-3600);
+    Real(100.0);
+    WallJump(3600);
+    Real(1.05);
+    EXPECT_EQ(mgr.GetTimer(BoostType::Boost_x2)->OffestTime, end - Now());
+    Real(200.0);
+    EXPECT_FALSE(mgr.GetTimer(BoostType::Boost_x2)->inUse);
+}
+
 TEST_F(BoostTest, SaveGameStampsEveryTimerAndUseTimesKeepTheLongestPerMultiple) {
     BoostTable("1\tBoost_x2\t2\t300\tboost2\n2\tBoost_x5\t5\t600\tboost5\n");
     BootAndListen();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/CurrencyMgr.h"
 #include "engine/core/Engine.h"
 #include "support/BoostFixture.h"
@@ -49,10 +51,12 @@ TEST_P(OfflineAway, OffersFromFiveMinutesCappedAtHalfAnHour) {
     BootWithOffers();
     Real(1.0);
     const double gold = CurrencyMgr::Instance().Gold();
+    const std::int64_t left = Now();
     Away(c.away);
     EXPECT_EQ(offers, c.offers) << c.away;
-    EXPECT_EQ(StoredDate(), Now());
-    EXPECT_EQ(OfflineMgr::Instance().OfflineDate(), Now());
+    // Never before the latest time seen, also on a clock set back.
+    EXPECT_EQ(StoredDate(), std::max(Now(), left));
+    EXPECT_EQ(OfflineMgr::Instance().OfflineDate(), std::max(Now(), left));
     // The offer pays only when collected.
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), gold);
 }
@@ -65,23 +69,79 @@ INSTANTIATE_TEST_SUITE_P(Offline, OfflineAway,
                                            // clock set back while away
                                            AwayCase{-600, {}}, AwayCase{-7200, {}}));
 
-TEST_F(OfflineTest, ClockSetBackCountsTheNextAbsenceFromNow) {
+TEST_F(OfflineTest, ClockSetBackPaysNothingUntilItPassesTheLatestTimeSeen) {
     BootWithOffers();
+    const std::int64_t seen = Now();
     engine().SendFocus(false);
     WallJump(-3600);
     engine().SendFocus(true);
-    EXPECT_TRUE(log().Contains("OffTime :-3600"));
+    EXPECT_TRUE(log().Contains("OffTime :0"));
     EXPECT_TRUE(offers.empty());
-    EXPECT_EQ(StoredDate(), Now());
+    EXPECT_EQ(StoredDate(), seen);
+    EXPECT_EQ(Stored("ClockMark"), std::to_string(seen));
 
-    // Back on the corrected clock: the hour is not paid again, the new 6 minutes are.
+    // Away six minutes on the clock set back: it still reads before the mark.
     Away(360);
+    EXPECT_TRUE(offers.empty());
+    // Once it is past the mark, only the time beyond it counts.
+    Away(3600);
     EXPECT_EQ(offers, (std::vector<std::int64_t>{360}));
+}
 
-    // Set back while playing, then away and back: measured from the last return.
-    WallJump(-900);
-    Away(200);
-    EXPECT_EQ(offers.size(), 1u);
+// Clock changes by hand while the player is away or playing. Each step
+// either plays `play` real seconds, or leaves with the clock moved by `jump`.
+struct ClockStep {
+    double jump = 0;
+    double play = 0;
+};
+struct ClockCase {
+    const char* name;
+    std::vector<ClockStep> steps;
+    std::vector<std::int64_t> offers;
+};
+
+class OfflineClock : public OfflineTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(OfflineClock, PaysOnlyTheTimeReallyAway) {
+    const ClockCase c = GetParam();
+    BootWithOffers();
+    for (const ClockStep& s : c.steps) {
+        if (s.play > 0) Real(s.play);
+        if (s.jump != 0) Away(s.jump);
+    }
+    EXPECT_EQ(offers, c.offers) << c.name;
+}
+
+constexpr double kDay = 86400;
+
+INSTANTIATE_TEST_SUITE_P(
+    Offline, OfflineClock,
+    ::testing::Values(
+        ClockCase{"back_then_forward", {{-kDay}, {kDay}}, {}},
+        ClockCase{
+            "five_round_trips",
+            {{-kDay}, {kDay}, {-kDay}, {kDay}, {-kDay}, {kDay}, {-kDay}, {kDay}, {-kDay}, {kDay}},
+            {}},
+        // Ten minutes played on the clock set back are play, not absence.
+        ClockCase{"play_while_set_back", {{-kDay}, {0, 600}, {kDay + 360}}, {360}},
+        ClockCase{"back_then_forward_past_the_true_time", {{-kDay}, {kDay + 1200}}, {1200}},
+        // A clock set ahead pays once; until the true time catches up, nothing more.
+        ClockCase{"ahead_then_corrected", {{3600}, {-3600}, {600}, {3000 + 400}}, {1800, 400}},
+        ClockCase{"small_step_back_while_away", {{-5}, {400}}, {395}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OfflineTest, ARoundTripAcrossRestartsPaysOnlyTheTimeReallyAway) {
+    BootWithOffers();
+    Shutdown();
+    WallJump(-kDay);
+    BootWithOffers();
+    Real(0.6);  // the start-up check
+    Real(600);  // played on the clock set back
+    Shutdown();
+    WallJump(kDay + 360);  // the clock put right, six minutes later
+    BootWithOffers();
+    Real(0.6);
+    EXPECT_EQ(offers, (std::vector<std::int64_t>{360}));
 }
 
 TEST_F(OfflineTest, RepeatedFocusChangesRewriteTheDateAndOfferNothing) {

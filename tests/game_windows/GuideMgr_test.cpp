@@ -115,13 +115,13 @@ TEST_F(Guide, EightStepsInOrderThenOverForGood) {
     EXPECT_FALSE(guide().IsInGuide());
 }
 
-TEST_F(Guide, StepsCheckedWhileOneRunsWaitInTheQueueOnePerEnd) {
+TEST_F(Guide, StepsCheckedWhileOneRunsWaitInTheQueueOncePerStepOnePerEnd) {
     BootGuide();
     guide().GuideCheck(G::FirstUnlock);
     GainGold(2000);  // every condition but the order holds
-    GainGold(2000);
-    const std::vector<G> queued{G::ClickHome, G::ClickExtra, G::ClickRank,
-                                G::ClickHome, G::ClickExtra, G::ClickRank};
+    // A step left running with gold coming in: the queue does not grow.
+    for (int i = 0; i < 100; ++i) GainGold(2000);
+    const std::vector<G> queued{G::ClickHome, G::ClickExtra, G::ClickRank};
     EXPECT_EQ(guide().checkGuideList, queued);
     End();
     // ClickHome needs SecondUnlock done: dropped, and only that one entry.
@@ -132,16 +132,19 @@ TEST_F(Guide, StepsCheckedWhileOneRunsWaitInTheQueueOnePerEnd) {
     End();
     // ClickExtra's condition holds now: it starts from the queue.
     ExpectRunning(G::ClickExtra);
-    EXPECT_EQ(guide().checkGuideList.size(), 4u);
+    EXPECT_EQ(guide().checkGuideList, (std::vector<G>{G::ClickRank}));
+    // Checked again while ClickExtra runs: the others wait once more, behind ClickRank.
+    GainGold(2000);
+    EXPECT_EQ(guide().checkGuideList, (std::vector<G>{G::ClickRank, G::ClickHome, G::ClickExtra}));
     End();
     ExpectRunning(G::ClickRank);
     End();
     // The next entry is ClickHome, not done yet: it starts.
     ExpectRunning(G::ClickHome);
     End();
-    // The next entry, ClickExtra, is done already: dropped without starting anything.
+    // ClickExtra is done already: dropped without starting anything.
     EXPECT_FALSE(guide().IsInGuide());
-    EXPECT_EQ(guide().checkGuideList, (std::vector<G>{G::ClickRank}));
+    EXPECT_TRUE(guide().checkGuideList.empty());
 }
 
 TEST_F(Guide, StartConditionsAndTheTabShortcut) {

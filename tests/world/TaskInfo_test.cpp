@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "support/WorldFixture.h"
 #include "world/BattleSceneInfo.h"
@@ -425,6 +426,47 @@ TEST_F(Tasks, FiveExtraLevelsAddAQuarterOfTheIncome) {
     EXPECT_NEAR(world().PerSecondIncome, 75, 1e-9);
     EXPECT_EQ(LocalSave::GetInt("Task_111_World0_ExtraLevel", 0), 5);
     EXPECT_DOUBLE_EQ(Reload().PerSecondIncome, 75);
+}
+
+}  // namespace
+
+namespace {
+
+// Prices grow with the place in the scene: far enough down a long table they
+// overflow single precision. Such tasks are out of reach; nothing turns NaN.
+TEST_F(Tasks, TasksWhosePricesOverflowAreOutOfReachAndNothingBecomesNaN) {
+    std::string rows;
+    for (int i = 0; i < 30; ++i) rows += TaskRow(1000 + i, "Home", "Sofa");
+    for (int i = 0; i < 120; ++i) rows += TaskRow(2000 + i, "Exercise", "Bar");
+    for (int i = 0; i < 120; ++i) rows += TaskRow(3000 + i, "Battle", "Ring");
+    Tables(rows);
+    // Levels already bought, as a save of a longer table might hold them.
+    for (int id : {1029, 2119, 3119})
+        LocalSave::SetInt("Task_" + std::to_string(id) + "_World0_Level", 5);
+    LocalSave::SetInt("Task_2000_World0_Level", 3);
+    Load(1e300);
+    auto logged = [&](const std::string& start) {
+        int n = 0;
+        for (const auto& e : log().entries) n += e.message.starts_with(start);
+        return n;
+    };
+    for (int id : {1029, 2119, 3119}) {
+        SCOPED_TRACE(id);
+        const TaskInfo& t = task(id);
+        EXPECT_EQ(t.GetUnlockCost(), std::numeric_limits<double>::max());
+        EXPECT_EQ(t.GetIncomeMul(), 0.0);
+        EXPECT_TRUE(std::isfinite(t.GetCost()));
+    }
+    // One line per scene, naming the first task out of reach.
+    EXPECT_EQ(logged("Task 1024: price overflows to infinity at place 25 of its scene"), 1);
+    EXPECT_EQ(logged("Task 10"), 1);
+    // The first tasks keep their prices.
+    EXPECT_EQ(task(2000).GetUnlockCost(), 15);
+    EXPECT_TRUE(std::isfinite(world().PerSecondIncome));
+    EXPECT_GT(world().PerSecondIncome, 0.0);
+    Step(2.0);
+    EXPECT_TRUE(std::isfinite(gold()));
+    EXPECT_FALSE(log().Contains("NaN"));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// validate-content: loads every table as the game does and lists what is
-// wrong with them, one line each. Exit 1 when anything is.
+// validate-content: loads every table and every JSON asset as the game does
+// and lists what is wrong with them, one line each. Exit 1 when anything is.
 //   validate-content [content-dir]
 
 #include <cstdio>
 
+#include "ads_analytics/AdsConfig.h"
 #include "data/ContentCheck.h"
 #include "data/LocalAssetMgr.h"
 #include "data/RefLanguage.h"
@@ -33,8 +34,22 @@ int main(int argc, char** argv) {
                      LocalAssetMgr::ContentDir().c_str());
         return 1;
     }
-    // Windows: every node path their code looks up exists, with the right widget.
     RegisterGameComponents();  // every window declares its paths when registered
+    // Every JSON asset, read as the game reads it, with the paths it names:
+    // first, as its lines say exactly where a window went wrong.
+    const auto assetProblems = ContentCheck::Assets(
+        {{"config/ads", [](const std::string& text) -> std::optional<std::string> {
+              AdsConfig config;
+              std::string why;
+              if (AdsConfig::Parse(text, config, &why)) return std::nullopt;
+              return why;
+          }}});
+    for (const std::string& p : assetProblems) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!assetProblems.empty()) {
+        std::fprintf(stderr, "validate-content: %zu asset problem(s)\n", assetProblems.size());
+        return 1;
+    }
+    // Windows: every node path their code looks up exists, with the right widget.
     const auto windowProblems = WindowControls::CheckAll();
     for (const std::string& p : windowProblems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!windowProblems.empty()) {
