@@ -24,8 +24,8 @@ if(COWBELL_LLD)
 endif()
 
 # The sanitizers' stack traces need file and line, not variables and types:
-# line tables halve the debug build's objects and links. A debugger session
-# wants -DCOWBELL_FULL_DEBUG_INFO=ON.
+# line tables save about a tenth of the debug build and a quarter of its
+# disk. A debugger session wants -DCOWBELL_FULL_DEBUG_INFO=ON.
 option(COWBELL_FULL_DEBUG_INFO "Full debug info in Debug builds (line tables only otherwise, clang)" OFF)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT COWBELL_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:Debug>:-gline-tables-only>)
