@@ -21,22 +21,36 @@ for preset in dev release; do
   ctest --preset "$preset" -j "$jobs" --timeout 600 || status=1
 done
 
-# The fuzz targets are built in the dev tree (clang, sanitizers).
+# The fuzz targets are built in the dev tree (clang, sanitizers). Each fuzzer
+# is one process on one core: they run side by side, as many as there are cores.
 fuzz_seconds=${FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
-for src in fuzz/*.cpp; do
-  [ -e "$src" ] || continue
-  name=$(basename "$src" .cpp)
-  corpus=build/dev/fuzz-corpus/$name
+fuzz_one() {
+  local name=$1 corpus=build/dev/fuzz-corpus/$1 seeds=()
   mkdir -p "$corpus"
-  seeds=()
   [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-  echo "== fuzz $name for ${fuzz_seconds}s" >&2
-  if build/dev/bin/"$name" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
-      "$corpus" "${seeds[@]}" >"build/dev/fuzz-$name.log" 2>&1; then
-    echo "fuzz $name: no crash in ${fuzz_seconds}s"
-  else
-    echo "fuzz $name: FAILED (see build/dev/fuzz-$name.log)"; tail -40 "build/dev/fuzz-$name.log"
-    status=1
-  fi
+  build/dev/bin/"$name" -max_total_time="$fuzz_seconds" -max_len=4096 -print_final_stats=0 \
+    "$corpus" "${seeds[@]}" >"build/dev/fuzz-$name.log" 2>&1
+}
+fuzz_names=()
+for src in fuzz/*.cpp; do
+  [ -e "$src" ] && fuzz_names+=("$(basename "$src" .cpp)")
+done
+for ((i = 0; i < ${#fuzz_names[@]}; i += jobs)); do
+  batch=("${fuzz_names[@]:i:jobs}")
+  pids=()
+  for name in "${batch[@]}"; do
+    echo "== fuzz $name for ${fuzz_seconds}s" >&2
+    fuzz_one "$name" &
+    pids+=($!)
+  done
+  for k in "${!batch[@]}"; do
+    name=${batch[k]}
+    if wait "${pids[k]}"; then
+      echo "fuzz $name: no crash in ${fuzz_seconds}s"
+    else
+      echo "fuzz $name: FAILED (see build/dev/fuzz-$name.log)"; tail -40 "build/dev/fuzz-$name.log"
+      status=1
+    fi
+  done
 done
 exit $status

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -17,7 +18,6 @@ namespace eng {
 namespace {
 
 using QV = GLRenderer::QuadVertex;
-constexpr float kPi = 3.14159265358979f;
 
 void SetColor(QV& v, const glm::vec4& c) {
     for (int k = 0; k < 4; ++k)
@@ -85,6 +85,7 @@ glm::vec2 RimPoint(const eng::Rect& rc, glm::vec2 c, float angle) {
 
 // The filled sector from `start`, sweeping `sweep` radians (negative: clockwise).
 void RadialFill(const Emitter& e, const eng::Rect& rc, glm::vec2 centre, float start, float sweep) {
+    constexpr float kPi = std::numbers::pi_v<float>;
     if (std::abs(sweep) < 1e-5f) return;
     std::vector<float> angles{start};
     const glm::vec2 corners[4] = {
@@ -108,6 +109,7 @@ void RadialFill(const Emitter& e, const eng::Rect& rc, glm::vec2 centre, float s
 }
 
 void DrawImageShape(const Emitter& e, const Image& img, const eng::Rect& rc, glm::vec2 spriteSize) {
+    constexpr float kPi = std::numbers::pi_v<float>;
     const glm::vec2 p0 = rc.min(), p1 = rc.max();
     switch (img.type) {
         case ImageType::Tiled:

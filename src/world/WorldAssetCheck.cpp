@@ -32,11 +32,10 @@ struct SceneNames {
     std::set<std::string> states;     // animation states
 };
 
-bool IsOneOf(int id, std::initializer_list<int> ids) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
 std::vector<SceneNames> NamesFromTasks() {
+    const auto IsOneOf = [](int id, std::initializer_list<int> ids) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
     std::vector<SceneNames> scenes(4);
     scenes[1].tools = {"Role0"};
     scenes[1].states = {"Idle"};

@@ -9,6 +9,11 @@ namespace {
 
 class BoostTest : public RealTimeGame {};
 
+// Frames for the long waits. The timers count whole real seconds, so coarse
+// frames end them at the same second; 60 a second would only make the booted
+// game run minutes under the sanitizers.
+constexpr double kCoarse = 0.25;
+
 // Whatever hides the reward (the player, or the reward flying off), the next
 // one comes 60 real seconds after the last hide and never while one is out.
 struct CadenceCase {
@@ -32,7 +37,7 @@ TEST_P(FlyCadence, CountsRealSecondsWhileNoRewardIsOut) {
     double lastHide = 0.0;
     double shownAt = -1.0;
     for (int i = 0; i < 300 * 10; ++i) {
-        Real(0.1);
+        Real(0.1, 0.1);
         if (shownAt < 0 &&
             Count(SendType::ShowFlyReward) > static_cast<int>(Of(SendType::HideFlyReward).size())) {
             shownAt = real_;
@@ -88,7 +93,7 @@ TEST_F(BoostTest, AddTimeStartsAStoppedTimerAndExtendsARunningOne) {
         }
     EXPECT_EQ(left, (std::vector<std::int64_t>{299, 298, 297}));
 
-    Real(97.0);  // 100 s after the start
+    Real(97.0, kCoarse);  // 100 s after the start
     mgr.AddTime(BoostType::Boost_x2, 300);
     EXPECT_EQ(x2.TotalTime(), t + 600);
     EXPECT_EQ(x2.LastTime(), t);
@@ -98,10 +103,10 @@ TEST_F(BoostTest, AddTimeStartsAStoppedTimerAndExtendsARunningOne) {
     EXPECT_EQ(mgr.GetBoostMulDes(), "x7");
 
     // The x5 runs out first and the total falls back by its multiple.
-    Real(61.0);
+    Real(61.0, kCoarse);
     EXPECT_FALSE(mgr.GetTimer(BoostType::Boost_x5)->inUse);
     EXPECT_EQ(mgr.TotalMul(), 2.0f);
-    Real(440.0);
+    Real(440.0, kCoarse);
     EXPECT_FALSE(x2.inUse);
     EXPECT_EQ(mgr.TotalMul(), 1.0f);
     EXPECT_EQ(Count(SendType::TotalBoostMulChange), 3);  // 7, 2, 1
@@ -120,7 +125,7 @@ TEST_F(BoostTest, PausedTimersDoNotRecountButTheirEndStillPasses) {
     EXPECT_EQ(mgr.TotalMul(), 1.0f);  // no boost table: every multiple is 1
     eng::Time::SetTimeScale(0.0f);
     msgs.clear();
-    Real(120.0);
+    Real(120.0, kCoarse);
     EXPECT_EQ(Count(SendType::BoostTime), 0);
     EXPECT_TRUE(mgr.GetTimer(BoostType::Boost_x4)->inUse);
 
@@ -145,7 +150,7 @@ TEST_P(BoostClosure, EndTimeSurvivesARestart) {
     BoostTable("1\tBoost_x2\t2\t300\tboost2\n");
     BootAndListen();
     BoostMgr::Instance().AddTime(BoostType::Boost_x2, 600);
-    Real(300.0);  // five minutes left
+    Real(300.0, kCoarse);  // five minutes left
     const std::int64_t end = BoostMgr::Instance().GetTimer(BoostType::Boost_x2)->TotalTime();
 
     Shutdown();
