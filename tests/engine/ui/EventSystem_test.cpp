@@ -108,14 +108,14 @@ TEST_F(UiEventsTest, HigherCanvasComesFirst) {
     EXPECT_EQ(hits[0].gameObject.Get(), b->node());
 }
 
-struct Recorder : eng::Component,
-                  eng::IPointerDownHandler,
-                  eng::IPointerUpHandler,
-                  eng::IPointerClickHandler,
-                  eng::IBeginDragHandler,
-                  eng::IDragHandler,
-                  eng::IEndDragHandler {
-    ENG_COMPONENT(Recorder)
+struct PointerRecorder : eng::Component,
+                         eng::IPointerDownHandler,
+                         eng::IPointerUpHandler,
+                         eng::IPointerClickHandler,
+                         eng::IBeginDragHandler,
+                         eng::IDragHandler,
+                         eng::IEndDragHandler {
+    ENG_COMPONENT(PointerRecorder)
     std::vector<std::string>* log = nullptr;
     void OnPointerDown(PointerEventData&) override { log->push_back("down"); }
     void OnPointerUp(PointerEventData&) override { log->push_back("up"); }
@@ -130,7 +130,7 @@ TEST_F(UiEventsTest, ClickNeedsReleaseOnThePressedNodeWithinTheThreshold) {
     eng::Image* img = AddImage(canvas, "Target", {0, 0}, {300, 300});
     AddImage(canvas, "Other", {0, 400}, {100, 100});
     std::vector<std::string> log;
-    img->node()->AddComponent<Recorder>()->log = &log;
+    img->node()->AddComponent<PointerRecorder>()->log = &log;
 
     struct Case {
         const char* name;
@@ -159,7 +159,7 @@ TEST_F(UiEventsTest, DragThresholdScalesWithTheScreen) {
     eng::Node* canvas = MakeCanvas("Canvas");
     eng::Image* img = AddImage(canvas, "Target", {0, 0}, {300, 300});
     std::vector<std::string> log;
-    img->node()->AddComponent<Recorder>()->log = &log;
+    img->node()->AddComponent<PointerRecorder>()->log = &log;
     const glm::vec2 p = Screen({0, 0});
     input.Press(p);
     input.Move(p + glm::vec2(15, 0));
