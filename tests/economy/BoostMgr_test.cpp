@@ -165,7 +165,10 @@ TEST_P(BoostClosure, EndTimeSurvivesARestart) {
 
 INSTANTIATE_TEST_SUITE_P(Boost, BoostClosure,
                          ::testing::Values(ClosureCase{600.0, false, 1.0f},
-                                           ClosureCase{120.0, true, 2.0f}));
+                                           ClosureCase{120.0, true, 2.0f}),
+                         [](const auto& info) {
+                             return std::string(info.param.running ? "still_running" : "ended");
+                         });
 
 // Whatever the clock does, running or closed, a boost never has more time
 // left than it was granted, less what really passed.
