@@ -1,6 +1,12 @@
 #include "ads_analytics/AdsConfig.h"
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
 
 #include "core/GameOptions.h"
 #include "data/LocalAssetMgr.h"
@@ -11,9 +17,36 @@ namespace {
 
 constexpr const char* kPath = "config/ads";
 
+// The library turns a number too big for an int or a float into undefined
+// behaviour, so numbers are range-checked here first.
+template <class T>
+T Number(const nlohmann::json& v, const char* key) {
+    if (!v.is_number()) throw std::invalid_argument(std::string(key) + " is not a number");
+    const double d = v.get<double>();
+    bool fits;
+    if constexpr (std::is_integral_v<T>)
+        fits = d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+               d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+    else
+        fits =
+            std::isfinite(d) && std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max());
+    if (!fits) throw std::out_of_range(std::string(key) + " is out of range");
+    return static_cast<T>(d);
+}
+
 template <class T>
 void Read(const nlohmann::json& obj, const char* key, T& out) {
-    if (obj.is_object() && obj.contains(key)) out = obj.at(key).get<T>();
+    if (!obj.is_object() || !obj.contains(key)) return;
+    const nlohmann::json& v = obj.at(key);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        out = Number<T>(v, key);
+    } else if constexpr (std::is_same_v<T, std::vector<int>>) {
+        if (!v.is_array()) throw std::invalid_argument(std::string(key) + " is not a list");
+        out.clear();
+        for (const auto& item : v) out.push_back(Number<int>(item, key));
+    } else {
+        out = v.get<T>();
+    }
 }
 
 }  // namespace
@@ -74,7 +107,7 @@ bool AdsConfig::Parse(const std::string& text, AdsConfig& out, std::string* erro
         const auto& analytics = doc.contains("analytics") ? doc["analytics"] : none;
         Read(analytics, "file", c.analyticsFile);
         Read(analytics, "maxEventArgs", c.maxEventArgs);
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const std::exception& e) {  // the library's type errors and ours
         if (error) *error = e.what();
         return false;
     }

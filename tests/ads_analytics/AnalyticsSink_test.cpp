@@ -66,6 +66,12 @@ TEST(AdsSettings, FileFieldsAndBadInput) {
         R"({"testNetwork":{"mode":"sometimes"}})",
         R"({"analytics":{"file":"../prefs.sqlite3"}})",
         R"({"analytics":{"file":"/tmp/x"}})",
+        // Numbers out of their field's range are refused, not converted.
+        R"({"analytics":{"maxEventArgs":4.1e70}})",
+        R"({"testNetwork":{"flakySeed":-1}})",
+        R"({"adCountList":[1,1e10]})",
+        R"({"adCountList":[1,"two"]})",
+        R"({"interstitial":{"interstitialIntervalTime":1e300}})",
     };
     for (const char* text : bad) {
         AdsConfig out;
