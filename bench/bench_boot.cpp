@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,16 +52,19 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return o;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) return o;
+    if (waitpid(pid, &status, 0) != pid) return o;
     o.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    o.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // KiB on Linux
     o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     o.ok = o.exitCode == 0;
     std::ifstream in(logPath);
     std::stringstream text;
     text << in.rdbuf();
     o.log = text.str();
+    // wait4's ru_maxrss would count the pages of this process too (spawned
+    // programs start from a copy of it): each program logs its own peak.
+    const std::string key = "Peak resident memory: ";
+    if (const size_t at = o.log.rfind(key); at != std::string::npos)
+        o.peakMb = std::strtod(o.log.c_str() + at + key.size(), nullptr);
     return o;
 }
 

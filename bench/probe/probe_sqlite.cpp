@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "PeakMemory.h"
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: probe_sqlite FOLDER\n");
@@ -18,5 +20,6 @@ int main(int argc, char** argv) {
         "INSERT OR REPLACE INTO kv VALUES ('k', 'v');";
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     sqlite3_close(db);
+    LogPeakMemory();
     return rc == SQLITE_OK ? 0 : 1;
 }

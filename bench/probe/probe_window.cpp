@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PeakMemory.h"
+
 int main(int argc, char** argv) {
     long frames = 1;
     double seconds = -1.0;
@@ -64,5 +66,6 @@ int main(int argc, char** argv) {
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
+    LogPeakMemory();
     return 0;
 }
