@@ -2,7 +2,8 @@
 # The one benchmark report: runs every benchmark of the release tree (JSON
 # into build/release/bench/), then prints the table of figures against their
 # references, measured side by side in this run, and writes it to
-# docs/performance.md. Ratios are what the table judges: machines differ.
+# docs/performance.md (what is below its "by hand" marker is kept). Ratios
+# are what the table judges: machines differ.
 #   scripts/bench.sh                        build the release tree, run, report
 #   BENCH_NOTE="quiet machine" scripts/bench.sh    a line on how the machine was
 #   BENCH_SKIP_RUN=1 scripts/bench.sh       report from the last run's JSON
@@ -36,14 +37,15 @@ if [ -z "${BENCH_SKIP_RUN:-}" ]; then
   done
   loadavg_after=$(cut -d' ' -f1-3 /proc/loadavg)
   printf '%s\n%s\n' "$loadavg_before" "$loadavg_after" >"$out/loadavg.txt"
+  git rev-parse --short HEAD >"$out/commit.txt"
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')
-cores=$(nproc)
+cores="$(nproc) of $(nproc --all) cores"
 gl=$("$bin/probe_window" --frames 1 --info 2>/dev/null || echo "no GL")
 xvfb=${BENCH_UNDER_XVFB:+ under Xvfb}
 
-python3 - "$out" "$cpu" "$cores" "$gl$xvfb" "${BENCH_NOTE:-}" "$(git rev-parse --short HEAD)" <<'PY'
+python3 - "$out" "$cpu" "$cores" "$gl$xvfb" "${BENCH_NOTE:-}" "$(cat "$out/commit.txt" 2>/dev/null || git rev-parse --short HEAD)" <<'PY'
 import json, os, sys, datetime
 
 out, cpu, cores, gl, note, commit = sys.argv[1:7]
@@ -127,8 +129,11 @@ row("main-state frame, world alive (every task owned), HUD open, headless", fmt_
 boot, sqlite = time_of("bench_boot/BM_HeadlessBoot/manual_time"), time_of("bench_boot/BM_OpenSqliteProcess/manual_time")
 logged = counter("bench_boot/BM_HeadlessBoot/manual_time", "logged_main_ms")
 r = None if None in (boot, sqlite) else boot / sqlite
-row("headless boot to main (process spawn to exit" + (f"; its log: main state after {logged:.1f} ms" if logged else "") + ")",
-    fmt_time(boot), "a process opening SQLite alone", fmt_time(sqlite), fmt(r, "×"), "≤ 20×",
+# Judged on spawn to exit (the game's includes its shutdown); its own log's
+# time to the main state is shown beside it.
+logged_ratio = "" if None in (logged, sqlite) else f" (its log's {logged:.1f} ms to main: {logged / 1e3 / sqlite:.3g}×)"
+row("headless boot to main (process spawn to exit)",
+    fmt_time(boot), "a process opening SQLite alone", fmt_time(sqlite), fmt(r, "×") + logged_ratio, "≤ 20×",
     None if r is None else r <= 20, why_missing("bench_boot/BM_HeadlessBoot/manual_time", "bench_boot/BM_OpenSqliteProcess/manual_time"))
 
 first, hello = time_of("bench_boot/BM_WindowedFirstFrame/manual_time"), time_of("bench_boot/BM_HelloWindowFirstFrame/manual_time")
@@ -178,7 +183,7 @@ for key, b in sorted(runs.items()):
         extra.append(f"- {key}: {float(b['allocs/frame']):.3g} allocations per frame")
 
 loads = open(os.path.join(out, "loadavg.txt")).read().split("\n") if os.path.exists(os.path.join(out, "loadavg.txt")) else ["?", "?"]
-machine = f"{cpu}, {cores} cores, GL: {gl}"
+machine = f"{cpu}, {cores} (the run's share), GL: {gl}"
 doc = ["# Performance", "",
        "Written by `scripts/bench.sh` from one run of the release tree's benchmarks; the "
        "ratios compare figures measured side by side in that run, so they hold across "
@@ -188,7 +193,14 @@ doc = ["# Performance", "",
 if note:
     doc.append(note)
 doc += ["", *lines, *extra, ""]
-text = "\n".join(doc)
+# What is written by hand below the marker (what limits each figure) stays.
+MARK = "<!-- by hand below -->"
+kept = ""
+if os.path.exists("docs/performance.md"):
+    old = open("docs/performance.md").read()
+    if MARK in old:
+        kept = old[old.index(MARK):]
+text = "\n".join(doc) + ("\n" + kept if kept else "")
 print("\n".join(lines + extra))
 open("docs/performance.md", "w").write(text)
 print("\nwritten to docs/performance.md", file=sys.stderr)
