@@ -229,6 +229,7 @@ bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
     // Shelf packing with a one-pixel gutter so linear filtering stays inside.
     w += 2;
     h += 2;
+    if (w > kPageSize || h > kPageSize) return false;  // no page would hold it: grow none
     for (;;) {
         int shelfX = page.shelfX, shelfY = page.shelfY, shelfH = page.shelfH;
         if (shelfX + w > page.size) {
