@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -291,6 +292,14 @@ void App::Shutdown() {
     FlushDestroyed();
     store_->Commit();
     store_->Backup();
+    // The process's own high-water mark (its parent's wait4 would count the
+    // parent's pages too): the boot benchmark reads it.
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) {
+            const double kb = std::strtod(line.c_str() + 6, nullptr);
+            Log::Info("Peak resident memory: " + std::to_string(kb / 1024.0) + " MB");
+        }
 }
 
 }  // namespace eng

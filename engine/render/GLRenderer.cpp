@@ -19,7 +19,10 @@
 namespace eng {
 namespace {
 
+// Pages start small and double as they fill, up to the largest: the game's
+// sprites fit a fraction of one large page, and a page is resident whole.
 constexpr int kPageSize = 2048;
+constexpr int kFirstPageSize = 256;
 constexpr size_t kMaxBatchVertices = 6 * 8192;
 
 GLuint MakePageTexture(int size) {
@@ -181,8 +184,8 @@ bool GLRenderer::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
     glBindVertexArray(0);
 
-    spritePages_.push_back(Page{MakePageTexture(kPageSize), kPageSize});
-    textPage_ = Page{MakePageTexture(kPageSize), kPageSize};
+    spritePages_.push_back(Page{MakePageTexture(kFirstPageSize), kFirstPageSize});
+    textPage_ = Page{MakePageTexture(kFirstPageSize), kFirstPageSize};
 
     // Page 0 starts with a white block (untextured quads) and a soft disc
     // (contact shadows, round particles).
@@ -192,7 +195,7 @@ bool GLRenderer::Init(std::string* error) {
         std::vector<std::uint8_t> white(8 * 8 * 4, 255);
         glBindTexture(GL_TEXTURE_2D, spritePages_[0].texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        const float s = float(kPageSize);
+        const float s = float(spritePages_[0].size);
         white_ =
             Region{0,
                    {(float(x) + 4) / s, (float(y) + 4) / s, (float(x) + 4) / s, (float(y) + 4) / s},
@@ -222,22 +225,64 @@ bool GLRenderer::Init(std::string* error) {
     return true;
 }
 
-bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y) {
+bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
     // Shelf packing with a one-pixel gutter so linear filtering stays inside.
     w += 2;
     h += 2;
-    if (w > page.size || h > page.size) return false;
-    if (page.shelfX + w > page.size) {
-        page.shelfY += page.shelfH;
-        page.shelfX = 0;
-        page.shelfH = 0;
+    if (w > kPageSize || h > kPageSize) return false;  // no page would hold it: grow none
+    for (;;) {
+        int shelfX = page.shelfX, shelfY = page.shelfY, shelfH = page.shelfH;
+        if (shelfX + w > page.size) {
+            shelfY += shelfH;
+            shelfX = 0;
+            shelfH = 0;
+        }
+        if (w <= page.size && h <= page.size && shelfY + h <= page.size) {
+            x = shelfX + 1;
+            y = shelfY + 1;
+            page.shelfX = shelfX + w;
+            page.shelfY = shelfY;
+            page.shelfH = std::max(shelfH, h);
+            return true;
+        }
+        if (!grow || page.size >= kPageSize) return false;
+        GrowPage(page);
     }
-    if (page.shelfY + h > page.size) return false;
-    x = page.shelfX + 1;
-    y = page.shelfY + 1;
-    page.shelfX += w;
-    page.shelfH = std::max(page.shelfH, h);
-    return true;
+}
+
+void GLRenderer::GrowPage(Page& page) {
+    // Quads already queued point into the page at its old size.
+    FlushQuads();
+    const int old = page.size, size = old * 2;
+    const GLuint grown = MakePageTexture(size);
+    // The old pixels go over as they are, into the top-left corner.
+    GLint readFbo = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture,
+                           0);
+    glBindTexture(GL_TEXTURE_2D, grown);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, old, old);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &page.texture);
+    page.texture = grown;
+    page.size = size;
+    // Same pixels, twice the page: every coordinate on it halves (exactly).
+    const auto halve = [](Region& r) { r.uv *= 0.5f; };
+    if (&page == &textPage_) {
+        for (auto& [id, r] : textRegions_) halve(r);
+        return;
+    }
+    const int index = int(&page - spritePages_.data());
+    for (auto& [img, r] : spriteRegions_)
+        if (r.page == index) halve(r);
+    if (index == 0) {
+        halve(white_);
+        halve(softDisc_);
+    }
 }
 
 const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
@@ -253,7 +298,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
             return nullptr;
         }
         FlushQuads();
-        spritePages_.push_back(Page{MakePageTexture(kPageSize), kPageSize});
+        spritePages_.push_back(Page{MakePageTexture(kFirstPageSize), kFirstPageSize});
         page = int(spritePages_.size() - 1);
         Pack(spritePages_.back(), img.width, img.height, x, y);
     }
@@ -261,7 +306,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     img.rgba.data());
-    const float s = float(kPageSize);
+    const float s = float(spritePages_[size_t(page)].size);
     Region r{page,
              {float(x) / s, float(y) / s, float(x + img.width) / s, float(y + img.height) / s},
              img.width,
@@ -280,9 +325,14 @@ const GLRenderer::Region* GLRenderer::TextRegion(const TextBitmap& bm) {
     if (auto it = textRegions_.find(bm.id); it != textRegions_.end()) return &it->second;
     if (bm.width <= 0 || bm.height <= 0) return nullptr;
     int x = 0, y = 0;
-    if (!Pack(textPage_, bm.width, bm.height, x, y)) {
+    // Texts come and go (amounts change every second): a full page starts
+    // again at its size, and grows only when it filled up again soon after,
+    // that is when the texts on screen alone fill it.
+    const bool crowded = stats_.frames - textPageReset_ < 60;
+    if (!Pack(textPage_, bm.width, bm.height, x, y, crowded)) {
         // Full: start the page again; texts still on screen come back on their next draw.
         ResetTextPage();
+        textPageReset_ = stats_.frames;
         if (!Pack(textPage_, bm.width, bm.height, x, y)) return nullptr;
     }
     glActiveTexture(GL_TEXTURE1);
@@ -291,7 +341,7 @@ const GLRenderer::Region* GLRenderer::TextRegion(const TextBitmap& bm) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     bm.rgba.data());
     glActiveTexture(GL_TEXTURE0);
-    const float s = float(kPageSize);
+    const float s = float(textPage_.size);
     Region r{-2,
              {float(x) / s, float(y) / s, float(x + bm.width) / s, float(y + bm.height) / s},
              bm.width,

@@ -140,7 +140,9 @@ class GLRenderer final : public Renderer {
     // World-space canvases keep the world's depth and are depth tested.
     void DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSpace);
     void BeginQuads(const glm::mat4& viewProj);
-    bool Pack(Page& page, int w, int h, int& x, int& y);
+    // Grows the page (up to the largest size) when the block does not fit.
+    bool Pack(Page& page, int w, int h, int& x, int& y, bool grow = true);
+    void GrowPage(Page& page);
     void ResetTextPage();
 
     GLuint meshProgram_ = 0, skyProgram_ = 0, quadProgram_ = 0;
@@ -152,6 +154,7 @@ class GLRenderer final : public Renderer {
 
     std::vector<Page> spritePages_;
     Page textPage_;
+    long textPageReset_ = 0;  // the frame the text page last started again
     std::unordered_map<const SpriteImage*, Region> spriteRegions_;
     std::unordered_map<std::uint64_t, Region> textRegions_;  // by bitmap id
     Region white_, softDisc_;

@@ -1,6 +1,8 @@
 #include "launch/Launch.h"
 
+#include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <locale>
 
 #include "ads_analytics/AdManager.h"
@@ -37,6 +39,11 @@
 #include "world/GuideMgr.h"
 #include "world/WorldMgr.h"
 #include "world/WorldView.h"
+
+namespace {
+// Taken while the program's statics are made, just before main: "since start".
+const auto kProcessStart = std::chrono::steady_clock::now();
+}  // namespace
 
 void Launch::Awake() {
     eng::Log::Info(" Launch Awake Begin......");
@@ -91,6 +98,13 @@ void Launch::InitLogic() {
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
+    // Start-up's one figure, read by the boot benchmark.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart)
+            .count();
+    char line[64];
+    std::snprintf(line, sizeof line, "Reached the main state after %.1f ms", ms);
+    eng::Log::Info(line);
 }
 
 void OpenMainWindows() {

@@ -219,6 +219,9 @@ TEST_F(RenderE2E, GamePlaysAScriptAndQuitsCleanly) {
                              "' --after 2 --script '" + script + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Launch Awake Begin"), std::string::npos) << r.output;
+    // Start-up's time and the peak memory, for the boot benchmark.
+    EXPECT_NE(r.output.find("Reached the main state after "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Peak resident memory: "), std::string::npos) << r.output;
     Picture p;
     ASSERT_TRUE(LoadPng(shot, p)) << IMG_GetError();
     EXPECT_EQ(p.w, 360);

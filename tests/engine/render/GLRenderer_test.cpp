@@ -5,6 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -270,6 +272,31 @@ TEST_F(RenderGL, CanvasDrawsInSiblingOrderWithOpacityAndClipping) {
     EXPECT_NE(log->entries[0].message.find("Atlas/Nowhere/missing"), std::string::npos);
     Draw();  // logged once, not every frame
     EXPECT_EQ(log->entries.size(), 1u);
+}
+
+// Sprite pages start small and double as sprites arrive: what was on a page
+// before it grew draws exactly as before (plain quads use page 0 too).
+TEST_F(RenderGL, SpritesDrawTheSameAfterTheirPageGrows) {
+    SolidCamera({0, 0, 0, 1});
+    Node* canvas = Canvas();
+    AddImage(canvas, "Coin", {-180, 0}, {300, 300}, {1, 1, 1, 1})->spriteName = "Atlas/UI/coin_02";
+    AddImage(canvas, "Plain", {180, 0}, {300, 300}, {1, 0.5f, 0.25f, 1});
+    Draw();
+    const std::vector<std::uint8_t> before = pixels;
+    EXPECT_NE(At(kW / 2 - 36, kH / 2), glm::ivec3(0, 0, 0)) << "the coin is not drawn";
+    // Larger than a first page by itself.
+    AddImage(canvas, "Disc", {0, -550}, {150, 150}, {1, 1, 1, 1})->spriteName =
+        "Atlas/UI/wheel_disc";
+    Draw();
+    Draw();  // the first frame after it drew what was queued before the page grew
+    EXPECT_NE(At(kW / 2, kH / 2 + 110), glm::ivec3(0, 0, 0)) << "the disc is not drawn";
+    int worst = 0;
+    for (int y = 0; y < kH / 2 + 60; ++y)
+        for (int x = 0; x < kW * 4; ++x) {
+            const size_t i = size_t(y) * size_t(kW) * 4 + size_t(x);
+            worst = std::max(worst, std::abs(int(pixels[i]) - int(before[i])));
+        }
+    EXPECT_LE(worst, 1);
 }
 
 // A mesh under a canvas is drawn by the UI camera in sibling order: over the
