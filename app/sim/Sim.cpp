@@ -191,6 +191,7 @@ class Simulation {
         cfg.clock = clock_;
         cfg.wall = wall_;
         engine_ = std::make_unique<eng::Engine>(cfg);
+        engine_->scenes().SetPresenting(opt_.exact);
         eng::PrefStore::Options o;
         o.path = (fs::path(dataDir_) / "prefs.sqlite3").string();
         o.durable = false;
