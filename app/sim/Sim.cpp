@@ -447,7 +447,10 @@ class Simulation {
         if (opt_.ads && !adPending_ && AdFree()) {
             std::vector<int> kinds{0, 1};  // coin, speed boost
             if (WorldMgr::Instance().BoostOpen()) kinds.pop_back();
-            const int kind = kinds[Random::Range(0, static_cast<int>(kinds.size()))];
+            // The bot's own draw: the game's source also feeds the characters'
+            // wandering, which runs only in the exact mode.
+            const int kind =
+                kinds[std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(rng_)];
             const double reward = WorldMgr::Instance().FlyGold();
             Send::SendMsg(SendType::HideFlyReward);
             if (kind == 0) {

@@ -45,7 +45,8 @@ void Scene::Clear() {
 }
 
 void Scene::Walk(Node& n, bool late, bool presenting) {
-    if ((presenting ? n.frameCount_ : n.logicCount_) == 0 || !n.IsAlive() || !n.activeInHierarchy()) return;
+    if ((presenting ? n.frameCount_ : n.logicCount_) == 0 || !n.IsAlive() || !n.activeInHierarchy())
+        return;
     // Index loops: an Update may add components or children.
     for (size_t k = 0; k < n.components_.size(); ++k) {
         Component* c = n.components_[k].get();
