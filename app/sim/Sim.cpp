@@ -191,6 +191,7 @@ class Simulation {
         cfg.clock = clock_;
         cfg.wall = wall_;
         engine_ = std::make_unique<eng::Engine>(cfg);
+        engine_->scenes().SetPresenting(opt_.exact);
         eng::PrefStore::Options o;
         o.path = (fs::path(dataDir_) / "prefs.sqlite3").string();
         o.durable = false;
@@ -446,7 +447,10 @@ class Simulation {
         if (opt_.ads && !adPending_ && AdFree()) {
             std::vector<int> kinds{0, 1};  // coin, speed boost
             if (WorldMgr::Instance().BoostOpen()) kinds.pop_back();
-            const int kind = kinds[Random::Range(0, static_cast<int>(kinds.size()))];
+            // The bot's own draw: the game's source also feeds the characters'
+            // wandering, which runs only in the exact mode.
+            const int kind =
+                kinds[std::uniform_int_distribution<size_t>(0, kinds.size() - 1)(rng_)];
             const double reward = WorldMgr::Instance().FlyGold();
             Send::SendMsg(SendType::HideFlyReward);
             if (kind == 0) {

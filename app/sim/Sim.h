@@ -24,6 +24,9 @@ struct SimOptions {
     double awayMinutes = 0.0;  // > 0: leave for this long after every session
     double sessionMinutes = 30.0;
     double fps = 60.0;
+    // The exact mode: every frame at `fps`, animators and effects included.
+    // Off, nothing only drawn runs (the report is the same, faster).
+    bool exact = false;
     std::string dataDir;  // empty: a temporary folder, removed afterwards
 };
 

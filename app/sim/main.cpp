@@ -21,7 +21,9 @@ const char* kUsage =
     "DIR]\n"
     "Plays H hours (default 8) and writes DIR/timeline.csv, DIR/report.md and DIR/progress.svg\n"
     "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
-    "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n";
+    "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n"
+    "--fps runs every frame at N per second with animators and effects (the exact mode; the\n"
+    "report is the same, only slower).\n";
 
 bool ParseNumber(const char* text, double& out) {
     const char* end = text + std::strlen(text);
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
             ok = ParseNumber(v, opt.sessionMinutes) && opt.sessionMinutes >= 1;
         } else if (a == "--fps") {
             ok = ParseNumber(v, opt.fps) && opt.fps >= 3 && opt.fps <= 240;
+            opt.exact = true;
         } else if (a == "--out") {
             out = v;
         } else if (a == "--data-dir") {

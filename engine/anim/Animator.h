@@ -28,6 +28,10 @@ class AnimationEventReceiver {
 class Animator : public Component {
     ENG_COMPONENT(Animator)
 
+    // Clip events fire only while it samples: logic that hangs on them is
+    // not presentation, and a run with presentation off hears none.
+    bool PresentationOnly() const override { return true; }
+
     Animator() = default;
     Animator(const Animator& other);
 

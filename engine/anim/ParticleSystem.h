@@ -28,6 +28,8 @@ struct Particle {
 class ParticleSystem : public Component {
     ENG_COMPONENT(ParticleSystem)
 
+    bool PresentationOnly() const override { return true; }
+
     // ---- stored settings
     float duration = 1.0f;  // emission time of one play
     bool loop = false;

@@ -49,7 +49,8 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::CountFrameCalls(int delta) {
-    if (node_ && NeedsFrameCalls()) Node::BumpFrameCount(node_, delta);
+    if (node_ && NeedsFrameCalls())
+        Node::BumpFrameCount(node_, delta, PresentationOnly() ? 0 : delta);
 }
 
 void Component::RunStartIfNeeded() {

@@ -39,6 +39,10 @@ class Component : public Object {
     // frame walk skips subtrees without such components. ENG_COMPONENT
     // answers it from the class itself.
     virtual bool NeedsFrameCalls() const { return true; }
+    // True when its Update and LateUpdate change only what is drawn: the
+    // frame walk skips them while the engine shows no frames (SceneManager::
+    // SetPresenting). Nothing the game decides may read what they would set.
+    virtual bool PresentationOnly() const { return false; }
 
     Node* node() const { return node_; }
     Node& gameObject() const { return *node_; }

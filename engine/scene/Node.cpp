@@ -69,7 +69,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
     raw->parent_ = this;
     raw->scene_ = nullptr;
     children_.push_back(std::move(child));
-    BumpFrameCount(this, raw->frameCount_);
+    BumpFrameCount(this, raw->frameCount_, raw->logicCount_);
     if (worldPositionStays) {
         raw->SetPosition(wp);
         raw->SetRotation(wr);
@@ -83,7 +83,7 @@ Node* Node::AddChild(std::unique_ptr<Node> child, bool worldPositionStays) {
 std::unique_ptr<Node> Node::Detach() {
     std::unique_ptr<Node> self;
     if (parent_) {
-        BumpFrameCount(parent_, -frameCount_);
+        BumpFrameCount(parent_, -frameCount_, -logicCount_);
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
         if (it != sib.end()) {
@@ -119,7 +119,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     // Move ownership without a detour through the inactive state.
     std::unique_ptr<Node> self;
     if (parent_) {
-        BumpFrameCount(parent_, -frameCount_);
+        BumpFrameCount(parent_, -frameCount_, -logicCount_);
         auto& sib = parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == this; });
         self = std::move(*it);
@@ -137,7 +137,7 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(std::move(self));
-        BumpFrameCount(newParent, frameCount_);
+        BumpFrameCount(newParent, frameCount_, logicCount_);
     } else if (oldScene) {
         scene_ = oldScene;
         oldScene->InsertRoot(std::move(self), oldScene->rootCount());
@@ -465,7 +465,7 @@ void DestroyNow(Node* node) {
     // A detached tree belongs to whoever holds its unique_ptr; only callbacks run.
     std::unique_ptr<Node> owned;
     if (node->parent_) {
-        Node::BumpFrameCount(node->parent_, -node->frameCount_);
+        Node::BumpFrameCount(node->parent_, -node->frameCount_, -node->logicCount_);
         auto& sib = node->parent_->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [&](auto& p) { return p.get() == node; });
         if (it != sib.end()) {

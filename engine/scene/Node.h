@@ -184,9 +184,13 @@ class Node : public Object {
     void RunDestroyCallbacks();  // OnDisable/OnDestroy for the subtree
     void RemoveDeadComponents();
     void TouchTransform() { ++transformVersion_; }
-    // Active components with frame calls in this subtree; the frame walk skips zeros.
-    static void BumpFrameCount(Node* n, int delta) {
-        for (; n; n = n->parent_) n->frameCount_ += delta;
+    // Active components with frame calls in this subtree, and those of them
+    // not presentation only; the frame walk skips zeros.
+    static void BumpFrameCount(Node* n, int delta, int logicDelta) {
+        for (; n; n = n->parent_) {
+            n->frameCount_ += delta;
+            n->logicCount_ += logicDelta;
+        }
     }
 
     std::string name_;
@@ -202,6 +206,7 @@ class Node : public Object {
     glm::vec3 localScale_{1.0f};
     unsigned transformVersion_ = 0;
     int frameCount_ = 0;
+    int logicCount_ = 0;
     // The world matrix as last read, and what it was made from.
     mutable glm::mat4 world_{1.0f};
     mutable std::uint64_t worldStamp_ = 0;

@@ -44,14 +44,16 @@ void Scene::Clear() {
     }
 }
 
-void Scene::Walk(Node& n, bool late) {
-    if (n.frameCount_ == 0 || !n.IsAlive() || !n.activeInHierarchy()) return;
+void Scene::Walk(Node& n, bool late, bool presenting) {
+    if ((presenting ? n.frameCount_ : n.logicCount_) == 0 || !n.IsAlive() || !n.activeInHierarchy())
+        return;
     // Index loops: an Update may add components or children.
     for (size_t k = 0; k < n.components_.size(); ++k) {
         Component* c = n.components_[k].get();
         // enableCalled_ is "active and enabled", kept by the activation code;
         // reading it beats walking up to the node again for every component.
         if (!c->enableCalled_ || !c->IsAlive()) continue;
+        if (!presenting && c->PresentationOnly()) continue;
         if (late) {
             if (c->started_) c->RunLateUpdate();
         } else {
@@ -59,15 +61,15 @@ void Scene::Walk(Node& n, bool late) {
             if (c->enableCalled_ && c->IsAlive()) c->RunUpdate();
         }
     }
-    for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late);
+    for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late, presenting);
 }
 
-void Scene::RunUpdate() {
-    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], false);
+void Scene::RunUpdate(bool presenting) {
+    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], false, presenting);
 }
 
-void Scene::RunLateUpdate() {
-    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], true);
+void Scene::RunLateUpdate(bool presenting) {
+    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], true, presenting);
 }
 
 namespace {
@@ -146,13 +148,13 @@ void SceneManager::DontDestroyOnLoad(Node* node) {
 }
 
 void SceneManager::RunUpdate() {
-    persistent_->RunUpdate();
-    active_->RunUpdate();
+    persistent_->RunUpdate(presenting_);
+    active_->RunUpdate(presenting_);
 }
 
 void SceneManager::RunLateUpdate() {
-    persistent_->RunLateUpdate();
-    active_->RunLateUpdate();
+    persistent_->RunLateUpdate(presenting_);
+    active_->RunLateUpdate(presenting_);
 }
 
 void SceneManager::Broadcast(const std::function<void(Component&)>& fn) {

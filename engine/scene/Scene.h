@@ -28,15 +28,16 @@ class Scene {
     // Destroys every root now (callbacks included).
     void Clear();
 
-    void RunUpdate();
-    void RunLateUpdate();
+    // presenting false: components that only change what is drawn sit out.
+    void RunUpdate(bool presenting = true);
+    void RunLateUpdate(bool presenting = true);
     void Broadcast(const std::function<void(Component&)>& fn);
 
   private:
     friend class Node;
     friend class SceneManager;
     friend void DestroyNow(Node*);
-    static void Walk(Node& n, bool late);
+    static void Walk(Node& n, bool late, bool presenting);
     std::unique_ptr<Node> TakeRoot(Node* node);
     void InsertRoot(std::unique_ptr<Node> node, int index);
     std::string name_;
@@ -80,6 +81,11 @@ class SceneManager {
     // Moves a root node into the persistent scene.
     void DontDestroyOnLoad(Node* node);
 
+    // Off when no frame will be shown (a headless run): the walk then skips
+    // components whose PresentationOnly() is true. On by default.
+    void SetPresenting(bool presenting) { presenting_ = presenting; }
+    bool presenting() const { return presenting_; }
+
     // Frame phases over all scenes (persistent first).
     void RunUpdate();
     void RunLateUpdate();
@@ -100,6 +106,7 @@ class SceneManager {
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<std::shared_ptr<AsyncOperation>> pending_;
+    bool presenting_ = true;
 };
 
 }  // namespace eng

@@ -33,6 +33,9 @@ class Button : public Component,
                public IPointerClickHandler {
     ENG_COMPONENT(Button)
 
+    // The frame step only fades the tint; clicks come through the event system.
+    bool PresentationOnly() const override { return true; }
+
     Button() = default;
     Button(const Button& o);
 

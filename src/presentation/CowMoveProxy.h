@@ -17,6 +17,9 @@
 class CowMoveProxy : public ICowMove {
     ENG_COMPONENT(CowMoveProxy)
 
+    // Wandering and spinning are for the eye; the economy never asks where a character is.
+    bool PresentationOnly() const override { return true; }
+
     static constexpr int ACTION_COUNT = 4;
     static constexpr int ATTACK_COUNT = 2;
     static constexpr float TURN_TIME = 0.75f;

@@ -8,6 +8,8 @@
 class RotateProxy : public eng::Component {
     ENG_COMPONENT(RotateProxy)
 
+    bool PresentationOnly() const override { return true; }
+
     glm::vec3 speed{0.0f};
 
   protected:

@@ -28,6 +28,15 @@ head -1 "$tmp/a/progress.svg" | grep -q "^<svg " || fail "progress.svg is no SVG
 "$sim" --hours 1 --seed 3 --out "$tmp/b" >/dev/null 2>&1 || fail "second run failed"
 cmp -s "$tmp/a/timeline.csv" "$tmp/b/timeline.csv" || fail "the same seed gave another timeline"
 
+# The exact mode runs every frame with animators and effects; the default
+# leaves out what is only drawn and must report the same run (line 5 is the wall time).
+# With ads, so that the flying reward's taps and boosts are in it too.
+"$sim" --hours 1 --seed 3 --ads all --out "$tmp/f" >/dev/null 2>&1 || fail "ads run failed"
+"$sim" --hours 1 --seed 3 --ads all --fps 60 --out "$tmp/x" >/dev/null 2>&1 || fail "exact run failed"
+cmp -s "$tmp/f/timeline.csv" "$tmp/x/timeline.csv" || fail "the exact mode gave another timeline"
+cmp -s <(sed 5d "$tmp/f/report.md") <(sed 5d "$tmp/x/report.md") ||
+  fail "the exact mode gave another report: $(diff <(sed 5d "$tmp/f/report.md") <(sed 5d "$tmp/x/report.md") | head -5)"
+
 "$sim" --hours 1 --away 20 --session 20 --out "$tmp/c" >/dev/null 2>&1 || fail "run with absences failed"
 grep -q "## Offline earnings" "$tmp/c/report.md" || fail "no offline earnings after absences"
 echo ok

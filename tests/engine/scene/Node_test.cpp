@@ -200,6 +200,39 @@ TEST_F(SceneTest, UpdatesFollowComponentsWhereverTheyMove) {
     EXPECT_EQ(late->updates, 3);
 }
 
+// With no frame shown, what only draws sits out, in whatever subtree it
+// ends up, and the logic beside it keeps running.
+TEST_F(SceneTest, PresentationOffSkipsOnlyWhatIsDrawn) {
+    struct Look : Probe {
+        ENG_COMPONENT(Look)
+        bool PresentationOnly() const override { return true; }
+    };
+    eng::Node* root = scene.CreateRoot("root");
+    eng::Node* rig = root->AddChild("rig");
+    auto* look = rig->AddComponent<Look>();
+    auto* logic = root->AddChild("logic")->AddComponent<Probe>();
+    engine.scenes().SetPresenting(false);
+    Frame();
+    EXPECT_EQ(look->updates, 0);
+    EXPECT_EQ(logic->updates, 1);
+    // Moved under the logic's node, where the walk does go.
+    rig->SetParent(logic->node());
+    Frame();
+    EXPECT_EQ(look->updates, 0);
+    EXPECT_EQ(logic->updates, 2);
+    rig->SetParent(root);
+    engine.scenes().SetPresenting(true);
+    Frame();
+    EXPECT_EQ(look->updates, 1);
+    EXPECT_EQ(logic->updates, 3);
+    // A logic component joining the rig is walked to even with presentation off.
+    auto* rigLogic = rig->AddComponent<Probe>();
+    engine.scenes().SetPresenting(false);
+    Frame();
+    EXPECT_EQ(rigLogic->updates, 1);
+    EXPECT_EQ(look->updates, 1);
+}
+
 TEST(EulerTest, RoundTripsThroughQuaternions) {
     const glm::vec3 cases[] = {{0, 0, 0}, {17, 0, 0}, {10, 20, 30}, {350, 45, 5}, {0, 270, 0}};
     for (auto c : cases) {
