@@ -556,10 +556,47 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
     return std::string(def);
 }
 
+namespace {
+// In place where the slot already holds the kind: a string keeps its buffer.
+void Assign(PrefStore::Value& slot, const PrefStore::Value& v) {
+    auto* to = std::get_if<std::string>(&slot);
+    auto* from = std::get_if<std::string>(&v);
+    if (to && from)
+        to->assign(*from);
+    else
+        slot = v;
+}
+}  // namespace
+
 void PrefStore::Put(std::string_view key, Value v) {
-    std::string k(key);
-    values_[k] = v;
-    dirty_[std::move(k)] = std::move(v);
+    // Steady writes (the gold on every payment) rewrite keys already held:
+    // they reuse the entry and, in the pending list, a node kept from the
+    // last commit, so they allocate nothing.
+    auto it = values_.find(std::string(key));
+    if (it != values_.end())
+        Assign(it->second, v);
+    else
+        values_.emplace(std::string(key), v);
+    auto d = dirty_.find(key);
+    if (d != dirty_.end()) {
+        if (d->second)
+            Assign(*d->second, v);
+        else
+            d->second = std::move(v);
+        return;
+    }
+    if (!spare_.empty()) {
+        auto node = std::move(spare_.back());
+        spare_.pop_back();
+        node.key().assign(key);
+        if (node.mapped())
+            Assign(*node.mapped(), v);
+        else
+            node.mapped() = std::move(v);
+        dirty_.insert(std::move(node));
+        return;
+    }
+    dirty_.emplace(std::string(key), std::move(v));
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
@@ -619,7 +656,13 @@ bool PrefStore::Commit() {
     }
     if (failing_) Log::Info("Store commits again; progress is saved");
     failing_ = false;
-    dirty_.clear();
+    while (!dirty_.empty()) {
+        if (spare_.size() >= kSpareNodes) {
+            dirty_.clear();
+            break;
+        }
+        spare_.push_back(dirty_.extract(dirty_.begin()));
+    }
     clearAll_ = false;
     return true;
 }

@@ -103,7 +103,10 @@ class PrefStore {
     sqlite3_stmt* remove_ = nullptr;
     std::string path_;
     std::unordered_map<std::string, Value> values_;
-    std::map<std::string, std::optional<Value>> dirty_;  // nullopt: delete
+    std::map<std::string, std::optional<Value>, std::less<>> dirty_;  // nullopt: delete
+    // Nodes of committed writes, kept for the next frame's.
+    static constexpr size_t kSpareNodes = 64;
+    std::vector<std::map<std::string, std::optional<Value>, std::less<>>::node_type> spare_;
     bool clearAll_ = false;
     bool failing_ = false;
     Options options_;

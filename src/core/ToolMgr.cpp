@@ -72,6 +72,32 @@ bool ScaleFast(double num, double limit, int& u, double& scaled) {
     return cents - cut > slack && cut + 1 - cents > slack;
 }
 
+// "#0" or "#0.0" of a small amount without the formats' 15-digit pass:
+// that pass can only move amounts lying on a half, which are left to it.
+bool WholeFast(double num, bool getFloat, std::string& text) {
+    const double t = std::fabs(num) * (getFloat ? 10.0 : 1.0);
+    if (!(t < 1e12)) return false;
+    const double floor = std::floor(t);
+    if (std::fabs(t - floor - 0.5) <= t * 1e-12) return false;
+    std::uint64_t r = static_cast<std::uint64_t>(floor) + (t - floor > 0.5 ? 1 : 0);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* o = end;
+    const bool minus = num < 0 && r != 0;
+    if (getFloat) {
+        *--o = static_cast<char>('0' + r % 10);
+        *--o = '.';
+        r /= 10;
+    }
+    do {
+        *--o = static_cast<char>('0' + r % 10);
+        r /= 10;
+    } while (r != 0);
+    if (minus) *--o = '-';
+    text.assign(o, end);
+    return true;
+}
+
 // "d..d.dd" of cents / 100, ".00" dropped, as "#0.00" writes the cut amount.
 std::string CentsText(std::uint64_t cents, std::string_view unit) {
     char buf[48];
@@ -99,6 +125,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
     if (std::isinf(num) && num > 0) return "\u221E";
     const double limit = Pow10(unitCount);
     if (num < limit) {
+        if (std::string text; WholeFast(num, getFloat, text)) return text;
         char buf[400];
         const size_t n = Format::NumberTo(buf, num, getFloat ? "#0.0" : "#0");
         return n <= sizeof buf ? std::string(buf, n)

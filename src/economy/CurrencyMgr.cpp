@@ -40,7 +40,13 @@ void CurrencyMgr::SetGold(double value) {
     if (m_gold > GOLD_CAP) SetGold(GOLD_CAP);
     // The requested amount is stored, not the rounded one; a capped amount
     // is capped again when it is read back.
-    LocalSave::SetString(GOLD, Format::Number(value, "0"));
+    // On the stack: this runs on every payment.
+    char text[400];
+    const size_t n = Format::NumberTo(text, value, "0");
+    if (n <= sizeof text)
+        LocalSave::SetString(GOLD, std::string_view(text, n));
+    else
+        LocalSave::SetString(GOLD, Format::Number(value, "0"));
     Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
     Send::SendMsg(SendType::CheckUpgradeViewButton);
 }
