@@ -47,7 +47,17 @@ void CurrencyMgr::SetGold(double value) {
         LocalSave::SetString(GOLD, std::string_view(text, n));
     else
         LocalSave::SetString(GOLD, Format::Number(value, "0"));
-    Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
+    if (m_setDepth < kReuseDepth) {
+        ObjArray& args = m_goldArgs[static_cast<size_t>(m_setDepth)];
+        args.resize(2);
+        args[0] = value - old;
+        args[1] = m_gold;
+        ++m_setDepth;
+        Send::SendMsg(SendType::GoldChange, args);
+        --m_setDepth;
+    } else {
+        Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
+    }
     Send::SendMsg(SendType::CheckUpgradeViewButton);
 }
 
@@ -81,11 +91,16 @@ void CurrencyMgr::DeleteData() {
 void CurrencyMgr::AddCoin(double value) {
     SetGold(Gold() + value);
     // Over a copy: a listener may leave while it is told.
-    const std::vector<IGoldGainListener*> listeners = m_goldGainListeners;
+    std::vector<IGoldGainListener*> own;
+    std::vector<IGoldGainListener*>& listeners =
+        m_tellDepth < kReuseDepth ? m_telling[static_cast<size_t>(m_tellDepth)] : own;
+    listeners.assign(m_goldGainListeners.begin(), m_goldGainListeners.end());
+    ++m_tellDepth;
     for (IGoldGainListener* l : listeners)
         if (std::find(m_goldGainListeners.begin(), m_goldGainListeners.end(), l) !=
             m_goldGainListeners.end())
             l->OnGoldGain();
+    --m_tellDepth;
 }
 
 void CurrencyMgr::AddGoldGainListener(IGoldGainListener* listener) {
