@@ -89,6 +89,26 @@ void BM_FrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameAllocations)->Iterations(20000);
 
+// One payment alone, as the income tick makes it, with the panel and HUD
+// told, and the store's commit at the end of its frame.
+void BM_PaymentAllocations(benchmark::State& state) {
+    Game game;
+    for (int i = 0; i < 1200; ++i) game.Frame();
+    const double income = game.world().PerSecondIncome;
+    long most = 0;
+    const long start = g_allocations.load();
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        CurrencyMgr::Instance().AddCoin(income);
+        game.store().Commit();
+        most = std::max(most, g_allocations.load() - before);
+    }
+    state.counters["allocs/payment"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - start) / state.iterations());
+    state.counters["max/payment"] = static_cast<double>(most);
+}
+BENCHMARK(BM_PaymentAllocations);
+
 // What a payment makes the open list do: every row re-checks price, count and button.
 void BM_UpgradeListGoldCheck(benchmark::State& state) {
     Game game;

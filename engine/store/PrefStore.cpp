@@ -526,31 +526,31 @@ std::optional<std::map<std::string, PrefStore::Value>> PrefStore::ReadFile(const
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
-    return values_.count(std::string(key)) > 0;
+    return values_.count(key) > 0;
 }
 
 std::optional<PrefStore::Kind> PrefStore::KindOf(std::string_view key) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return static_cast<Kind>(it->second.index() + 1);
 }
 
 int PrefStore::GetInt(std::string_view key, int def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* v = std::get_if<std::int64_t>(&it->second)) return static_cast<int>(*v);
     return def;
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* v = std::get_if<double>(&it->second)) return static_cast<float>(*v);
     return def;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return std::string(def);
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
     return std::string(def);
@@ -572,7 +572,7 @@ void PrefStore::Put(std::string_view key, Value v) {
     // Steady writes (the gold on every payment) rewrite keys already held:
     // they reuse the entry and, in the pending list, a node kept from the
     // last commit, so they allocate nothing.
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it != values_.end())
         Assign(it->second, v);
     else
