@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -558,45 +559,44 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
 
 namespace {
 // In place where the slot already holds the kind: a string keeps its buffer.
-void Assign(PrefStore::Value& slot, const PrefStore::Value& v) {
-    auto* to = std::get_if<std::string>(&slot);
-    auto* from = std::get_if<std::string>(&v);
-    if (to && from)
-        to->assign(*from);
-    else
+template <class T>
+void Assign(PrefStore::Value& slot, const T& v) {
+    if constexpr (std::is_same_v<T, std::string_view>) {
+        if (auto* s = std::get_if<std::string>(&slot))
+            s->assign(v);
+        else
+            slot.emplace<std::string>(v);
+    } else {
         slot = v;
+    }
+}
+template <class T>
+void Assign(std::optional<PrefStore::Value>& slot, const T& v) {
+    if (!slot) slot.emplace();
+    Assign(*slot, v);
 }
 }  // namespace
 
-void PrefStore::Put(std::string_view key, Value v) {
+template <class T>
+void PrefStore::Put(std::string_view key, const T& v) {
     // Steady writes (the gold on every payment) rewrite keys already held:
     // they reuse the entry and, in the pending list, a node kept from the
     // last commit, so they allocate nothing.
     auto it = values_.find(key);
-    if (it != values_.end())
-        Assign(it->second, v);
-    else
-        values_.emplace(std::string(key), v);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value()).first;
+    Assign(it->second, v);
     auto d = dirty_.find(key);
-    if (d != dirty_.end()) {
-        if (d->second)
-            Assign(*d->second, v);
-        else
-            d->second = std::move(v);
-        return;
+    if (d == dirty_.end()) {
+        if (!spare_.empty()) {
+            auto node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key);
+            d = dirty_.insert(std::move(node)).position;
+        } else {
+            d = dirty_.emplace(std::string(key), std::nullopt).first;
+        }
     }
-    if (!spare_.empty()) {
-        auto node = std::move(spare_.back());
-        spare_.pop_back();
-        node.key().assign(key);
-        if (node.mapped())
-            Assign(*node.mapped(), v);
-        else
-            node.mapped() = std::move(v);
-        dirty_.insert(std::move(node));
-        return;
-    }
-    dirty_.emplace(std::string(key), std::move(v));
+    Assign(d->second, v);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
@@ -606,7 +606,7 @@ void PrefStore::SetFloat(std::string_view key, float value) {
     Put(key, double(value));
 }
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
+    Put(key, value);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {

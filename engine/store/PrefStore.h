@@ -96,7 +96,8 @@ class PrefStore {
     PrefStore() = default;
     bool Prepare(std::string* error);
     bool LoadAll(std::string* error);
-    void Put(std::string_view key, Value v);
+    template <class T>
+    void Put(std::string_view key, const T& v);
     void Checkpoint();
 
     sqlite3* db_ = nullptr;
