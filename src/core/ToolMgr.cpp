@@ -153,26 +153,58 @@ std::string ToolMgr::ACNumAs(NumberNotation as, double num) const {
     return other.ACNum(num, false, 3);
 }
 
+namespace {
+// "d.dd" and the power of ten from the digits to_chars wrote: `digits` the
+// significant digits, `exp` the exponent's text.
+std::string ScientificText(bool minus, const char* digits, int count, std::string_view exp) {
+    auto at = [&](int k) { return k < count ? digits[k] : '0'; };
+    char out[32];
+    char* o = out;
+    if (minus) *o++ = '-';
+    *o++ = at(0);
+    if (!(at(1) == '0' && at(2) == '0')) {
+        *o++ = '.';
+        *o++ = at(1);
+        *o++ = at(2);
+    }
+    *o++ = 'e';
+    if (exp[0] == '-') *o++ = '-';
+    exp.remove_prefix(1);  // the sign, which to_chars always writes
+    // to_chars pads the exponent to two digits; the text has none.
+    while (exp.size() > 1 && exp[0] == '0') exp.remove_prefix(1);
+    o = std::copy(exp.begin(), exp.end(), o);
+    return std::string(out, o);
+}
+
+// The significant digits of to_chars' scientific text and where its exponent starts.
+int SignificantDigits(const char* text, const char* end, char* digits, const char*& exp) {
+    int n = 0;
+    const char* p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    exp = p + 1;
+    return n;
+}
+}  // namespace
+
 std::string ToolMgr::Scientific(double num) {
     // The digits of the amount as the formats see it (15 significant, correctly
     // rounded), so that 1230 is 1.23e3 and not 1.22e3 from a binary quotient.
+    // The shortest digits give the same first three unless the fourth to the
+    // fifteenth are all nines, where the rounding to fifteen may carry.
     char buf[64];
-    const auto r =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
-    const char* e = std::find(buf, r.ptr, 'e');
-    const char* exp = e + 2;  // past the sign, which to_chars always writes
-    // "d.dd", cut and not rounded, as the suffix form cuts.
-    char out[32];
-    char* o = out;
-    if (num < 0) *o++ = '-';
-    *o++ = buf[0];
-    if (!(buf[2] == '0' && buf[3] == '0')) o = std::copy(buf + 1, buf + 4, o);
-    *o++ = 'e';
-    if (e[1] == '-') *o++ = '-';
-    // to_chars pads the exponent to two digits; the text has none.
-    while (exp + 1 < r.ptr && *exp == '0') ++exp;
-    o = std::copy(exp, static_cast<const char*>(r.ptr), o);
-    return std::string(out, o);
+    char digits[32];
+    const char* exp = nullptr;
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific);
+    int n = SignificantDigits(buf, r.ptr, digits, exp);
+    bool nines = n >= 15;
+    for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
+    if (nines) {
+        r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+        n = SignificantDigits(buf, r.ptr, digits, exp);
+    }
+    return ScientificText(num < 0, digits, n,
+                          std::string_view(exp, static_cast<size_t>(r.ptr - exp)));
 }
 
 std::string_view ToolMgr::UnitOf(int Units) {

@@ -95,6 +95,8 @@ TEST_F(ToolMgrFormat, ScientificNotationCases) {
         {1230, false, "1.23e3"},   // 1.23 has no exact binary form: not 1.22e3
         {12345, false, "1.23e4"},  // cut, not rounded
         {19999, false, "1.99e4"},
+        {1239.9999999999995, false, "1.24e3"},  // fifteen digits round it up
+        {1239.99999999999, false, "1.23e3"},
         {100000, false, "1e5"},
         {999999, false, "9.99e5"},
         {1234567, false, "1.23e6"},
