@@ -2,6 +2,7 @@
 // Exercise list (29 rows) while nothing it shows changes, and switching tabs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "BenchGame.h"
@@ -53,6 +54,60 @@ void BM_UpgradeWindowFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(g_allocations.load() - before) / state.iterations());
 }
 BENCHMARK(BM_UpgradeWindowFrame)->Arg(0)->Arg(1);
+
+// Every frame counted on its own, world alive, HUD and upgrade panel open:
+// frames that pay income (once a second) and the rest. The HUD's flying
+// money comes every three seconds and is part of the rest; a first showing
+// of anything (a prefab loaded, a pool filled) happens in the warm-up.
+void BM_FrameAllocations(benchmark::State& state) {
+    Game game;
+    for (int i = 0; i < 1200; ++i) game.Frame();
+    long steadyFrames = 0, steadyAllocs = 0, steadyAllocating = 0;
+    long payments = 0, paymentAllocs = 0, paymentMax = 0;
+    for (auto _ : state) {
+        const double gold = CurrencyMgr::Instance().Gold();
+        const long before = g_allocations.load();
+        game.Frame();
+        const long n = g_allocations.load() - before;
+        if (CurrencyMgr::Instance().Gold() != gold) {
+            ++payments;
+            paymentAllocs += n;
+            paymentMax = std::max(paymentMax, n);
+        } else {
+            ++steadyFrames;
+            steadyAllocs += n;
+            steadyAllocating += n > 0;
+        }
+    }
+    state.counters["allocs/steady"] =
+        static_cast<double>(steadyAllocs) / static_cast<double>(std::max(1L, steadyFrames));
+    state.counters["steady allocating"] = static_cast<double>(steadyAllocating);
+    state.counters["steady frames"] = static_cast<double>(steadyFrames);
+    state.counters["allocs/payment"] =
+        static_cast<double>(paymentAllocs) / static_cast<double>(std::max(1L, payments));
+    state.counters["max/payment"] = static_cast<double>(paymentMax);
+}
+BENCHMARK(BM_FrameAllocations)->Iterations(20000);
+
+// One payment alone, as the income tick makes it, with the panel and HUD
+// told, and the store's commit at the end of its frame.
+void BM_PaymentAllocations(benchmark::State& state) {
+    Game game;
+    for (int i = 0; i < 1200; ++i) game.Frame();
+    const double income = game.world().PerSecondIncome;
+    long most = 0;
+    const long start = g_allocations.load();
+    for (auto _ : state) {
+        const long before = g_allocations.load();
+        CurrencyMgr::Instance().AddCoin(income);
+        game.store().Commit();
+        most = std::max(most, g_allocations.load() - before);
+    }
+    state.counters["allocs/payment"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - start) / state.iterations());
+    state.counters["max/payment"] = static_cast<double>(most);
+}
+BENCHMARK(BM_PaymentAllocations);
 
 // What a payment makes the open list do: every row re-checks price, count and button.
 void BM_UpgradeListGoldCheck(benchmark::State& state) {

@@ -69,15 +69,19 @@ void Animator::EnsureStarted() {
 }
 
 void Animator::Rebind() {
-    bindings_.clear();
     bound_ = true;
-    if (!controller_ || !node()) return;
-    for (auto& clip : controller_->clips) {
-        std::vector<Binding> b;
-        b.reserve(clip.curves.size());
-        for (auto& curve : clip.curves)
+    if (!controller_ || !node()) {
+        bindings_.clear();
+        return;
+    }
+    // Pooled views rebind each time they are shown again: keep the lists.
+    bindings_.resize(controller_->clips.size());
+    for (size_t c = 0; c < bindings_.size(); ++c) {
+        std::vector<Binding>& b = bindings_[c];
+        b.clear();
+        b.reserve(controller_->clips[c].curves.size());
+        for (auto& curve : controller_->clips[c].curves)
             b.push_back({Handle<Node>(curve.path.empty() ? node() : node()->Find(curve.path))});
-        bindings_.push_back(std::move(b));
     }
 }
 

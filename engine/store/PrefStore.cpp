@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -526,40 +527,76 @@ std::optional<std::map<std::string, PrefStore::Value>> PrefStore::ReadFile(const
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
-    return values_.count(std::string(key)) > 0;
+    return values_.count(key) > 0;
 }
 
 std::optional<PrefStore::Kind> PrefStore::KindOf(std::string_view key) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return static_cast<Kind>(it->second.index() + 1);
 }
 
 int PrefStore::GetInt(std::string_view key, int def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* v = std::get_if<std::int64_t>(&it->second)) return static_cast<int>(*v);
     return def;
 }
 
 float PrefStore::GetFloat(std::string_view key, float def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return def;
     if (auto* v = std::get_if<double>(&it->second)) return static_cast<float>(*v);
     return def;
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const {
-    auto it = values_.find(std::string(key));
+    auto it = values_.find(key);
     if (it == values_.end()) return std::string(def);
     if (auto* v = std::get_if<std::string>(&it->second)) return *v;
     return std::string(def);
 }
 
-void PrefStore::Put(std::string_view key, Value v) {
-    std::string k(key);
-    values_[k] = v;
-    dirty_[std::move(k)] = std::move(v);
+namespace {
+// In place where the slot already holds the kind: a string keeps its buffer.
+template <class T>
+void Assign(PrefStore::Value& slot, const T& v) {
+    if constexpr (std::is_same_v<T, std::string_view>) {
+        if (auto* s = std::get_if<std::string>(&slot))
+            s->assign(v);
+        else
+            slot.emplace<std::string>(v);
+    } else {
+        slot = v;
+    }
+}
+template <class T>
+void Assign(std::optional<PrefStore::Value>& slot, const T& v) {
+    if (!slot) slot.emplace();
+    Assign(*slot, v);
+}
+}  // namespace
+
+template <class T>
+void PrefStore::Put(std::string_view key, const T& v) {
+    // Steady writes (the gold on every payment) rewrite keys already held:
+    // they reuse the entry and, in the pending list, a node kept from the
+    // last commit, so they allocate nothing.
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value()).first;
+    Assign(it->second, v);
+    auto d = dirty_.find(key);
+    if (d == dirty_.end()) {
+        if (!spare_.empty()) {
+            auto node = std::move(spare_.back());
+            spare_.pop_back();
+            node.key().assign(key);
+            d = dirty_.insert(std::move(node)).position;
+        } else {
+            d = dirty_.emplace(std::string(key), std::nullopt).first;
+        }
+    }
+    Assign(d->second, v);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
@@ -569,7 +606,7 @@ void PrefStore::SetFloat(std::string_view key, float value) {
     Put(key, double(value));
 }
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    Put(key, std::string(value));
+    Put(key, value);
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
@@ -619,7 +656,13 @@ bool PrefStore::Commit() {
     }
     if (failing_) Log::Info("Store commits again; progress is saved");
     failing_ = false;
-    dirty_.clear();
+    while (!dirty_.empty()) {
+        if (spare_.size() >= kSpareNodes) {
+            dirty_.clear();
+            break;
+        }
+        spare_.push_back(dirty_.extract(dirty_.begin()));
+    }
     clearAll_ = false;
     return true;
 }

@@ -15,6 +15,7 @@
 // checked with integrity_check before it replaces anything.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,15 +96,24 @@ class PrefStore {
     PrefStore() = default;
     bool Prepare(std::string* error);
     bool LoadAll(std::string* error);
-    void Put(std::string_view key, Value v);
+    template <class T>
+    void Put(std::string_view key, const T& v);
     void Checkpoint();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     std::string path_;
-    std::unordered_map<std::string, Value> values_;
-    std::map<std::string, std::optional<Value>> dirty_;  // nullopt: delete
+    // Looked up by string_view as it comes: reading a long key allocates nothing.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view k) const { return std::hash<std::string_view>{}(k); }
+    };
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    std::map<std::string, std::optional<Value>, std::less<>> dirty_;  // nullopt: delete
+    // Nodes of committed writes, kept for the next frame's.
+    static constexpr size_t kSpareNodes = 64;
+    std::vector<std::map<std::string, std::optional<Value>, std::less<>>::node_type> spare_;
     bool clearAll_ = false;
     bool failing_ = false;
     Options options_;

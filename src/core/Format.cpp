@@ -1,5 +1,6 @@
 #include "core/Format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -108,51 +109,86 @@ std::optional<Pattern> ParsePattern(std::string_view f) {
     return p;
 }
 
+// Custom() into `out` when it fits in `cap` (like snprintf); returns the full
+// length. On the stack: gold is written on every payment and amounts on
+// every refresh, and neither may cost an allocation.
+template <class F>
+size_t CustomInto(char* out, size_t cap, F value, const Pattern& p, int precision) {
+    // Decimal digits of |value|: value = 0.d1d2.. x 10^scale.
+    char sci[64];
+    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
+                                                 std::chars_format::scientific, precision - 1);
+    // One spare place in front for a carry out of the first digit.
+    char digits[72];
+    char* d = digits + 1;
+    int n = 0;
+    const char* e = sci;
+    for (; *e != 'e'; ++e)
+        if (*e != '.') d[n++] = *e;
+    int exp = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exp);
+    int scale = exp + 1;
+    bool zero = true;
+    for (int i = 0; i < n; ++i) zero = zero && d[i] == '0';
+    if (p.percent) scale += 2;
+    // Round half away from zero at the last kept decimal.
+    const int keep = scale + p.maxFrac;
+    if (zero || keep < 0) {
+        n = 0;
+    } else if (keep < n) {
+        const bool up = d[keep] >= '5';
+        n = keep;
+        if (up) {
+            int i = keep - 1;
+            for (; i >= 0 && d[i] == '9'; --i) d[i] = '0';
+            if (i >= 0) {
+                ++d[i];
+            } else {
+                --d;
+                d[0] = '1';
+                ++n;
+                ++scale;
+            }
+        }
+    }
+    bool allZero = true;
+    for (int i = 0; i < n; ++i) allZero = allZero && d[i] == '0';
+    // Integer digits, then fraction digits, filling with zeros where the
+    // precision ran out.
+    auto digitAt = [&](int pos) { return pos >= 0 && pos < n ? d[pos] : '0'; };
+    int firstInt = 0;
+    while (firstInt < scale && digitAt(firstInt) == '0') ++firstInt;
+    const int intDigits = std::max(0, scale - firstInt);
+    const int pad = std::max(0, p.minInt - intDigits);
+    int fracDigits = p.maxFrac;
+    while (fracDigits > p.minFrac && digitAt(scale + fracDigits - 1) == '0') --fracDigits;
+    const bool minus = value < 0 && !allZero;
+    const size_t size = static_cast<size_t>(minus) + static_cast<size_t>(pad + intDigits) +
+                        (fracDigits > 0 ? static_cast<size_t>(fracDigits) + 1 : 0) +
+                        static_cast<size_t>(p.percent);
+    if (size > cap) return size;
+    char* o = out;
+    if (minus) *o++ = '-';
+    for (int i = 0; i < pad; ++i) *o++ = '0';
+    for (int pos = firstInt; pos < scale; ++pos) *o++ = digitAt(pos);
+    if (fracDigits > 0) {
+        *o++ = '.';
+        for (int k = 0; k < fracDigits; ++k) *o++ = digitAt(scale + k);
+    }
+    if (p.percent) *o++ = '%';
+    return size;
+}
+
 template <class F>
 std::string Custom(F value, std::string_view format, int precision) {
     std::optional<Pattern> p = ParsePattern(format);
     if (!p) return ShortText(value, precision);
     if (!std::isfinite(value)) return NonFinite(value);
-    Digits g = DigitsOf(value, precision);
-    if (p->percent) g.scale += 2;
-    // Round half away from zero at the last kept decimal.
-    std::string& d = g.d;
-    const int keep = g.scale + p->maxFrac;
-    if (g.zero || keep < 0) {
-        d.clear();
-    } else if (keep < static_cast<int>(d.size())) {
-        const bool up = d[static_cast<size_t>(keep)] >= '5';
-        d.resize(static_cast<size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            for (; i >= 0 && d[static_cast<size_t>(i)] == '9'; --i) d[static_cast<size_t>(i)] = '0';
-            if (i >= 0) {
-                ++d[static_cast<size_t>(i)];
-            } else {
-                d.insert(0, 1, '1');
-                ++g.scale;
-            }
-        }
-    }
-    const bool allZero = d.find_first_not_of('0') == std::string::npos;
-    // Integer digits, then fraction digits, filling with zeros where the
-    // precision ran out.
-    auto digitAt = [&](int pos) {
-        return pos >= 0 && pos < static_cast<int>(d.size()) ? d[static_cast<size_t>(pos)] : '0';
-    };
-    std::string integer;
-    for (int pos = 0; pos < g.scale; ++pos) integer += digitAt(pos);
-    const size_t nz = integer.find_first_not_of('0');
-    integer = nz == std::string::npos ? std::string() : integer.substr(nz);
-    if (static_cast<int>(integer.size()) < p->minInt)
-        integer.insert(0, static_cast<size_t>(p->minInt) - integer.size(), '0');
-    std::string frac;
-    for (int k = 0; k < p->maxFrac; ++k) frac += digitAt(g.scale + k);
-    while (static_cast<int>(frac.size()) > p->minFrac && frac.back() == '0') frac.pop_back();
-    std::string out = (value < 0 && !allZero && !d.empty()) ? "-" : "";
-    out += integer;
-    if (!frac.empty()) out += "." + frac;
-    if (p->percent) out += "%";
+    char buf[400];
+    const size_t n = CustomInto(buf, sizeof buf, value, *p, precision);
+    if (n <= sizeof buf) return std::string(buf, n);
+    std::string out(n, '\0');
+    CustomInto(out.data(), n, value, *p, precision);
     return out;
 }
 
@@ -262,6 +298,14 @@ std::string Composite(std::string_view format, const std::vector<std::any>& args
         }
     }
     return out;
+}
+
+size_t NumberTo(std::span<char> out, double value, std::string_view format) {
+    std::optional<Pattern> p = ParsePattern(format);
+    if (p && std::isfinite(value)) return CustomInto(out.data(), out.size(), value, *p, 15);
+    const std::string text = Number(value, format);
+    if (text.size() <= out.size()) std::copy(text.begin(), text.end(), out.data());
+    return text.size();
 }
 
 std::string Number(double value, std::string_view format) {

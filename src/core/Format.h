@@ -15,6 +15,7 @@
 #include <any>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,10 @@ std::string Str(std::string_view format, const A&... args) {
 // Custom numeric format (see above). An unsupported pattern falls back to Text().
 std::string Number(double value, std::string_view format);
 std::string Number(float value, std::string_view format);
+// Number() of a double into `out`, like snprintf: the text's full length is
+// returned and the text written only when it fits. Never allocates for a
+// supported pattern and a finite value.
+size_t NumberTo(std::span<char> out, double value, std::string_view format);
 
 // Default text of a number: the shortest text that reads back to the same
 // value, with an exponent ("1E+15", "1E-05") outside the plain range.

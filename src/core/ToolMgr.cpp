@@ -1,5 +1,7 @@
 #include "core/ToolMgr.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -27,11 +29,118 @@ std::optional<std::string> ScaleToUnit(double& num, int& u, bool getFloat, int u
 }
 }  // namespace
 
+namespace {
+// Exact powers of ten up to the largest a double holds exactly.
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+double Pow10(int n) {
+    return n >= 0 && n <= 22 ? kPow10[n] : std::pow(10.0, n);
+}
+
+// The amount as it always was scaled: by thousands, one division at a time.
+// Every division rounds, and the texts are what those roundings give.
+double ScaleByThousands(double num, double limit, int& u) {
+    u = 0;
+    while (num >= limit) {
+        num /= 1000.0;
+        ++u;
+    }
+    return num;
+}
+
+// The steps and the scaled amount without the loop, when that is certain to
+// give the loop's cut: one division by an exact (or once rounded) power
+// differs from the loop's by a few units in the last place, so only amounts
+// whose cents or step lie that close to a boundary need the loop.
+bool ScaleFast(double num, double limit, int& u, double& scaled) {
+    // Steps: the power of ten of num above the limit's, in thousands.
+    const int digits = static_cast<int>(std::floor(std::log10(num / limit))) + 1;
+    u = std::max(1, (digits + 2) / 3);
+    static const std::array<double, 103> thousands = [] {
+        std::array<double, 103> t{};
+        for (int i = 0; i < 103; ++i) t[static_cast<size_t>(i)] = std::pow(10.0, 3 * i);
+        return t;
+    }();
+    if (u >= 103) return false;
+    scaled = num / thousands[static_cast<size_t>(u)];
+    constexpr double kMargin = 1e-12;
+    if (scaled >= limit * (1 - kMargin) || scaled * 1000.0 < limit * (1 + kMargin)) return false;
+    const double cents = scaled * 100.0;
+    const double cut = std::floor(cents);
+    const double slack = cents * kMargin;
+    return cents - cut > slack && cut + 1 - cents > slack;
+}
+
+// "#0" or "#0.0" of a small amount without the formats' 15-digit pass:
+// that pass can only move amounts lying on a half, which are left to it.
+bool WholeFast(double num, bool getFloat, std::string& text) {
+    const double t = std::fabs(num) * (getFloat ? 10.0 : 1.0);
+    if (!(t < 1e12)) return false;
+    const double floor = std::floor(t);
+    if (std::fabs(t - floor - 0.5) <= t * 1e-12) return false;
+    std::uint64_t r = static_cast<std::uint64_t>(floor) + (t - floor > 0.5 ? 1 : 0);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* o = end;
+    const bool minus = num < 0 && r != 0;
+    if (getFloat) {
+        *--o = static_cast<char>('0' + r % 10);
+        *--o = '.';
+        r /= 10;
+    }
+    do {
+        *--o = static_cast<char>('0' + r % 10);
+        r /= 10;
+    } while (r != 0);
+    if (minus) *--o = '-';
+    text.assign(o, end);
+    return true;
+}
+
+// "d..d.dd" of cents / 100, ".00" dropped, as "#0.00" writes the cut amount.
+std::string CentsText(std::uint64_t cents, std::string_view unit) {
+    char buf[48];
+    char* end = buf + 24;
+    char* o = end;
+    const unsigned frac = static_cast<unsigned>(cents % 100);
+    if (frac != 0) {
+        *--o = static_cast<char>('0' + frac % 10);
+        *--o = static_cast<char>('0' + frac / 10);
+        *--o = '.';
+    }
+    std::uint64_t whole = cents / 100;
+    do {
+        *--o = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    const size_t n = std::min(unit.size(), sizeof buf - 24);
+    std::copy_n(unit.data(), n, end);
+    return std::string(o, end + n);
+}
+}  // namespace
+
 std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
-    const double original = num;
+    if (std::isnan(num)) return "NaN";
+    if (std::isinf(num) && num > 0) return "\u221E";
+    const double limit = Pow10(unitCount);
+    if (num < limit) {
+        if (std::string text; WholeFast(num, getFloat, text)) return text;
+        char buf[400];
+        const size_t n = Format::NumberTo(buf, num, getFloat ? "#0.0" : "#0");
+        return n <= sizeof buf ? std::string(buf, n)
+                               : Format::Number(num, getFloat ? "#0.0" : "#0");
+    }
+    if (notation == NumberNotation::Scientific) return Scientific(num);
     int u = 0;
-    if (auto whole = ScaleToUnit(num, u, getFloat, unitCount)) return *whole;
-    if (notation == NumberNotation::Scientific) return Scientific(original);
+    // Up to twelve integer digits the cut amount's cents are exact in a double
+    // and "#0.00" writes them as they are.
+    if (unitCount >= 1 && unitCount <= 12) {
+        double scaled = 0;
+        if (!ScaleFast(num, limit, u, scaled)) scaled = ScaleByThousands(num, limit, u);
+        return CentsText(static_cast<std::uint64_t>(std::floor(scaled * 100.0)), UnitOf(u));
+    }
+    num = ScaleByThousands(num, limit, u);
     std::string text = Format::Number(std::floor(num * 100.0) / 100.0, "#0.00");
     const size_t pos = text.find(".00");
     if (pos != std::string::npos) text.erase(pos, 3);
@@ -44,27 +153,69 @@ std::string ToolMgr::ACNumAs(NumberNotation as, double num) const {
     return other.ACNum(num, false, 3);
 }
 
+namespace {
+// "d.dd" and the power of ten from the digits to_chars wrote: `digits` the
+// significant digits, `exp` the exponent's text.
+std::string ScientificText(bool minus, const char* digits, int count, std::string_view exp) {
+    auto at = [&](int k) { return k < count ? digits[k] : '0'; };
+    char out[32];
+    char* o = out;
+    if (minus) *o++ = '-';
+    *o++ = at(0);
+    if (!(at(1) == '0' && at(2) == '0')) {
+        *o++ = '.';
+        *o++ = at(1);
+        *o++ = at(2);
+    }
+    *o++ = 'e';
+    if (exp[0] == '-') *o++ = '-';
+    exp.remove_prefix(1);  // the sign, which to_chars always writes
+    // to_chars pads the exponent to two digits; the text has none.
+    while (exp.size() > 1 && exp[0] == '0') exp.remove_prefix(1);
+    o = std::copy(exp.begin(), exp.end(), o);
+    return std::string(out, o);
+}
+
+// The significant digits of to_chars' scientific text and where its exponent starts.
+int SignificantDigits(const char* text, const char* end, char* digits, const char*& exp) {
+    int n = 0;
+    const char* p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') digits[n++] = *p;
+    exp = p + 1;
+    return n;
+}
+}  // namespace
+
 std::string ToolMgr::Scientific(double num) {
     // The digits of the amount as the formats see it (15 significant, correctly
     // rounded), so that 1230 is 1.23e3 and not 1.22e3 from a binary quotient.
+    // The shortest digits give the same first three unless the fourth to the
+    // fifteenth are all nines, where the rounding to fifteen may carry.
     char buf[64];
-    const auto r =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
-    const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-    const size_t e = s.find('e');
-    int exp = 0;
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exp);
-    // "d.dd", cut and not rounded, as the suffix form cuts.
-    std::string text(s.substr(0, 4));
-    if (text.size() > 1 && text.substr(1) == ".00") text.resize(1);
-    return (num < 0 ? "-" : "") + text + "e" + std::to_string(exp);
+    char digits[32];
+    const char* exp = nullptr;
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific);
+    int n = SignificantDigits(buf, r.ptr, digits, exp);
+    bool nines = n >= 15;
+    for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
+    if (nines) {
+        r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+        n = SignificantDigits(buf, r.ptr, digits, exp);
+    }
+    return ScientificText(num < 0, digits, n,
+                          std::string_view(exp, static_cast<size_t>(r.ptr - exp)));
 }
 
-std::string ToolMgr::GetUnit(int Units) const {
+std::string_view ToolMgr::UnitOf(int Units) {
     if (unitTable.count && Units >= 1 && Units < static_cast<int>(unitTable.count())) {
         if (const std::string* part = unitTable.part(Units - 1)) return *part;
     }
-    return "";
+    return {};
+}
+
+std::string ToolMgr::GetUnit(int Units) const {
+    return std::string(UnitOf(Units));
 }
 
 std::string ToolMgr::ACNum_Old(double num, bool getFloat, int unitCount) const {

@@ -48,6 +48,7 @@ class ToolMgr : public Singleton<ToolMgr> {
     static std::string Scientific(double num);
     // Suffix for `Units` steps of one thousand; "" outside the table.
     std::string GetUnit(int Units) const;
+    static std::string_view UnitOf(int Units);
     // The units table is reference data, a layer above: it plugs its reader
     // in here when it loads (RefUnits::PlugIntoToolMgr). `count` gives its
     // rows; `part` the suffix of row `id`, null (logged by the table) when

@@ -40,8 +40,24 @@ void CurrencyMgr::SetGold(double value) {
     if (m_gold > GOLD_CAP) SetGold(GOLD_CAP);
     // The requested amount is stored, not the rounded one; a capped amount
     // is capped again when it is read back.
-    LocalSave::SetString(GOLD, Format::Number(value, "0"));
-    Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
+    // On the stack: this runs on every payment.
+    char text[400];
+    const size_t n = Format::NumberTo(text, value, "0");
+    if (n <= sizeof text)
+        LocalSave::SetString(GOLD, std::string_view(text, n));
+    else
+        LocalSave::SetString(GOLD, Format::Number(value, "0"));
+    if (m_setDepth < kReuseDepth) {
+        ObjArray& args = m_goldArgs[static_cast<size_t>(m_setDepth)];
+        args.resize(2);
+        args[0] = value - old;
+        args[1] = m_gold;
+        ++m_setDepth;
+        Send::SendMsg(SendType::GoldChange, args);
+        --m_setDepth;
+    } else {
+        Send::SendMsg(SendType::GoldChange, ObjArray{value - old, m_gold});
+    }
     Send::SendMsg(SendType::CheckUpgradeViewButton);
 }
 
@@ -75,11 +91,16 @@ void CurrencyMgr::DeleteData() {
 void CurrencyMgr::AddCoin(double value) {
     SetGold(Gold() + value);
     // Over a copy: a listener may leave while it is told.
-    const std::vector<IGoldGainListener*> listeners = m_goldGainListeners;
+    std::vector<IGoldGainListener*> own;
+    std::vector<IGoldGainListener*>& listeners =
+        m_tellDepth < kReuseDepth ? m_telling[static_cast<size_t>(m_tellDepth)] : own;
+    listeners.assign(m_goldGainListeners.begin(), m_goldGainListeners.end());
+    ++m_tellDepth;
     for (IGoldGainListener* l : listeners)
         if (std::find(m_goldGainListeners.begin(), m_goldGainListeners.end(), l) !=
             m_goldGainListeners.end())
             l->OnGoldGain();
+    --m_tellDepth;
 }
 
 void CurrencyMgr::AddGoldGainListener(IGoldGainListener* listener) {

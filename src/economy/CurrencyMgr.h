@@ -3,10 +3,12 @@
 // and shown only). Every set is written through to the store and announced
 // on the bus.
 
+#include <array>
 #include <limits>
 #include <string_view>
 #include <vector>
 
+#include "core/BroadcastCallBack.h"
 #include "core/Singleton.h"
 
 // Told after every gold gain, once the new amount is stored and announced.
@@ -51,4 +53,12 @@ class CurrencyMgr : public Singleton<CurrencyMgr> {
     double m_gold = 0.0;
     double m_diamond = 0.0;
     std::vector<IGoldGainListener*> m_goldGainListeners;
+    // Payments fall every second: their message arguments and the copy of
+    // the listeners are kept between them, one set per nesting level (a
+    // listener may change the gold while it is told).
+    static constexpr int kReuseDepth = 4;
+    std::array<ObjArray, kReuseDepth> m_goldArgs;
+    std::array<std::vector<IGoldGainListener*>, kReuseDepth> m_telling;
+    int m_setDepth = 0;
+    int m_tellDepth = 0;
 };

@@ -59,6 +59,15 @@ const std::vector<AmountCase>& SuffixCases() {
         // The last row of the table is never reached: 1e12 needs four steps.
         {1e12, false, "1"},
         {2.5e15, false, "2.50"},
+        // Halves, and cents that the thousands' divisions leave a hair below
+        // a boundary: what the amounts always read.
+        {0.5, false, "1"},
+        {-2.5, false, "-3"},
+        {1150, false, "1.14K"},
+        {2900, false, "2.90K"},
+        {1150000, false, "1.14M"},
+        {999999.999999, false, "999.99K"},
+        {1.5e30, false, "1.50"},
         {inf, false, "\u221E"},
         {-inf, false, "-\u221E"},
         {std::nan(""), false, "NaN"},
@@ -86,6 +95,8 @@ TEST_F(ToolMgrFormat, ScientificNotationCases) {
         {1230, false, "1.23e3"},   // 1.23 has no exact binary form: not 1.22e3
         {12345, false, "1.23e4"},  // cut, not rounded
         {19999, false, "1.99e4"},
+        {1239.9999999999995, false, "1.24e3"},  // fifteen digits round it up
+        {1239.99999999999, false, "1.23e3"},
         {100000, false, "1e5"},
         {999999, false, "9.99e5"},
         {1234567, false, "1.23e6"},

@@ -203,6 +203,33 @@ TEST_F(Wallet, GoldGainsReachEachListenerOnceUntilItLeaves) {
     EXPECT_FALSE(GuideMgr::Instance().IsInGuide());
 }
 
+// Gains told while a gain is told (a listener that earns) have their own
+// list of whom to tell: the outer round still reaches the rest, once.
+TEST_F(Wallet, AGainToldDuringAGainLeavesTheOuterRoundWhole) {
+    struct Counter : IGoldGainListener {
+        int told = 0;
+        IGoldGainListener* drop = nullptr;
+        void OnGoldGain() override {
+            if (++told != 1) return;
+            if (drop) CurrencyMgr::Instance().RemoveGoldGainListener(drop);
+            CurrencyMgr::Instance().AddCoin(1);
+        }
+    } a, b, c;
+    wallet().Init();
+    a.drop = &b;
+    wallet().AddGoldGainListener(&a);
+    wallet().AddGoldGainListener(&b);
+    wallet().AddGoldGainListener(&c);
+    const double before = wallet().Gold();
+    wallet().AddCoin(10);
+    EXPECT_EQ(a.told, 3);
+    EXPECT_EQ(b.told, 0);  // left before its turn in either round
+    EXPECT_EQ(c.told, 3);  // its first telling earns once more
+    EXPECT_EQ(wallet().Gold(), before + 12);
+    wallet().RemoveGoldGainListener(&a);
+    wallet().RemoveGoldGainListener(&c);
+}
+
 TEST_F(Wallet, LevelCountersWrapPastTheirMaximum) {
     LevelMgr& level = LevelMgr::Instance();
     const std::pair<int, int> cases[] = {{1, 1}, {3, 3}, {4, 1}, {0, 0}};

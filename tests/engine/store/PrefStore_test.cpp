@@ -65,6 +65,37 @@ TEST(PrefStoreTest, WritesAreVisibleAtOnceAndDurableAfterCommit) {
     EXPECT_TRUE(eng::PrefStore::ReadFile(path)->empty());
 }
 
+// Pending writes reuse the entries of earlier commits: what each commit
+// writes is still this frame's kind and value, and deletes stay deletes.
+TEST(PrefStoreTest, WritesAfterACommitCarryNothingOfTheEarlierOnes) {
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite3";
+    auto s = OpenAt(path);
+    s->SetString("Gold", "1000000000000000000000000000000");
+    s->SetInt("Level", 3);
+    s->SetString("Name", "a long name that is no short string");
+    ASSERT_TRUE(s->Commit());
+    s->SetInt("Gold", 5);
+    s->SetString("Level", "7");
+    s->SetString("Name", "b");
+    s->SetFloat("New", 2.5f);
+    s->DeleteKey("Gold");
+    s->SetString("Level", "8");
+    EXPECT_EQ(s->pendingCount(), 4u);
+    ASSERT_TRUE(s->Commit());
+    auto file = eng::PrefStore::ReadFile(path);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->count("Gold"));
+    EXPECT_EQ(std::get<std::string>(file->at("Level")), "8");
+    EXPECT_EQ(std::get<std::string>(file->at("Name")), "b");
+    EXPECT_DOUBLE_EQ(std::get<double>(file->at("New")), 2.5);
+    s->SetString("Gold", "12");
+    ASSERT_TRUE(s->Commit());
+    EXPECT_EQ(std::get<std::string>(eng::PrefStore::ReadFile(path)->at("Gold")), "12");
+    EXPECT_EQ(s->GetString("Gold", ""), "12");
+    EXPECT_EQ(s->GetString("Level", ""), "8");
+}
+
 void Spoil(const std::string& path, const std::string& how) {
     if (how == "garbage") {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << "this is not a database at all";
