@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -20,41 +21,18 @@
 
 namespace {
 
-constexpr int kW = 450, kH = 800;
-
-std::unique_ptr<eng::DesktopWindow> OpenWindow(benchmark::State& state) {
-    eng::WindowConfig wc;
-    wc.width = kW;
-    wc.height = kH;
-    wc.resizable = false;
-    std::string error;
-    eng::QualitySettings::vSyncCount = 0;
-    auto w = eng::DesktopWindow::Open(wc, &error);
-    if (!w) state.SkipWithError(("skipped: " + error).c_str());
-    return w;
-}
-
 void BM_ClearAndSwap(benchmark::State& state) {
-    auto window = OpenWindow(state);
-    if (!window) return;
-    window->SetVSync(0);
-    for (auto _ : state) {
-        glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        window->Swap();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    ClearAndSwapLoop(state);
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FullUiScreen(benchmark::State& state) {
-    auto window = OpenWindow(state);
+    auto window = OpenBenchWindow(state);
     if (!window) return;
     window->SetVSync(0);
     auto clock = std::make_shared<eng::ManualClock>();
     eng::Engine engine(eng::EngineConfig{clock, std::make_shared<eng::ManualWallClock>()});
-    eng::UiSystem::Get().SetScreenSize({float(kW), float(kH)});
+    eng::UiSystem::Get().SetScreenSize({float(kBenchW), float(kBenchH)});
     std::string error;
     auto renderer = eng::MakeGLRenderer(&error);
     if (!renderer) {
@@ -91,7 +69,7 @@ void BM_FullUiScreen(benchmark::State& state) {
     for (auto _ : state) {
         clock->Advance(1.0 / 60.0);
         engine.Frame();
-        renderer->RenderFrame(engine.scenes(), kW, kH);
+        renderer->RenderFrame(engine.scenes(), kBenchW, kBenchH);
         window->Swap();
     }
     state.counters["fps"] =

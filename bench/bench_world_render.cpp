@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchGame.h"
+#include "BenchWindow.h"
 #include "CountingAllocator.h"
 #include "core/LocalSave.h"
 #include "core/Send.h"
@@ -25,43 +26,22 @@
 
 namespace {
 
-constexpr int kW = 450, kH = 800;
-
-std::unique_ptr<eng::DesktopWindow> OpenWindow(benchmark::State& state) {
-    eng::WindowConfig wc;
-    wc.width = kW;
-    wc.height = kH;
-    wc.resizable = false;
-    std::string error;
-    eng::QualitySettings::vSyncCount = 0;
-    auto w = eng::DesktopWindow::Open(wc, &error);
-    if (!w) state.SkipWithError(("skipped: " + error).c_str());
-    return w;
-}
-
 void BM_ClearAndSwap(benchmark::State& state) {
-    auto window = OpenWindow(state);
-    if (!window) return;
-    window->SetVSync(0);
-    for (auto _ : state) {
-        glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        window->Swap();
-    }
+    ClearAndSwapLoop(state);
 }
 BENCHMARK(BM_ClearAndSwap)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Arg 0: the scene shown (0 home, 1 exercise hall, 2 rank stage, 3 battle
 // arena); arg 1: 0 a new player, 1 every task owned (the fullest world).
 void BM_GameScreen(benchmark::State& state) {
-    auto window = OpenWindow(state);
+    auto window = OpenBenchWindow(state);
     if (!window) return;
-    eng::Screen::width = kW;
-    eng::Screen::height = kH;
+    eng::Screen::width = kBenchW;
+    eng::Screen::height = kBenchH;
     const bool owned = state.range(1) != 0;
     BenchGame game(false, [] {
-        eng::UiSystem::Get().SetScreenSize({float(kW), float(kH)});
-        eng::EventSystem::Get().SetScreenSize({float(kW), float(kH)});
+        eng::UiSystem::Get().SetScreenSize({float(kBenchW), float(kBenchH)});
+        eng::EventSystem::Get().SetScreenSize({float(kBenchW), float(kBenchH)});
     });
     if (owned) {
         for (TaskInfo* t : game.world().GetTaskMgr().AllTasks()) {
@@ -85,13 +65,13 @@ void BM_GameScreen(benchmark::State& state) {
     // The camera's swoop to the scene, and the world settling.
     for (int i = 0; i < 180; ++i) {
         game.Frame();
-        renderer->RenderFrame(game.engine().scenes(), kW, kH);
+        renderer->RenderFrame(game.engine().scenes(), kBenchW, kBenchH);
         window->Swap();
     }
     const long before = g_allocations.load();
     for (auto _ : state) {
         game.Frame();
-        renderer->RenderFrame(game.engine().scenes(), kW, kH);
+        renderer->RenderFrame(game.engine().scenes(), kBenchW, kBenchH);
         window->Swap();
     }
     const auto n = static_cast<double>(state.iterations());
