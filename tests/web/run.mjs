@@ -115,9 +115,19 @@ async function until(what, fn, timeout = STEP_MS) {
   }
 }
 
+// Windows slide in: tap a node once it has stopped moving, or where it is
+// after a while (the finger bobs for ever).
 async function tap(page, node) {
-  const xy = await nodeXY(page, node);
-  assert(xy, `${node} is not on screen`);
+  let xy = await until(`${node} on screen`, () => nodeXY(page, node));
+  const end = Date.now() + 3000;
+  while (Date.now() < end) {
+    await new Promise((r) => setTimeout(r, 250));
+    const now = await nodeXY(page, node);
+    assert(now, `${node} left the screen`);
+    const still = Math.abs(now.x - xy.x) < 1 && Math.abs(now.y - xy.y) < 1;
+    xy = now;
+    if (still) break;
+  }
   await page.touchscreen.tap(xy.x, xy.y);
 }
 
