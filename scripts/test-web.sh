@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Plays the browser build in headless chromium (tests/web/run.mjs): serves
-# build/web on a free loopback port, runs the test, stops the server.
+# Tests the browser build: the save hooks under node, then the game played in
+# headless chromium (tests/web/run.mjs) from build/web served on a free
+# loopback port.
 #
 #   scripts/test-web.sh            WEB_DIR=other/build  WEB_SHOTS=dir  WEB_BENCH=1
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+status=0
+# The save hooks on a fake file system need node only.
+if out=$(node --test tests/web/pre_test.mjs 2>&1); then
+  echo "web: save hooks: $(grep -o '^# pass [0-9]*' <<<"$out" | cut -d' ' -f3) tests passed"
+else
+  echo "$out"
+  echo "web: save hooks: failed"
+  status=1
+fi
+
 chromium=${CHROMIUM:-/usr/bin/chromium}
 if [ ! -x "$chromium" ]; then
   echo "web: skipped: chromium is missing"
-  exit 0
+  exit "$status"
 fi
 web_dir=$(realpath -m "${WEB_DIR:-build/web}")
 if [ ! -f "$web_dir/index.html" ]; then
@@ -52,7 +63,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 
-status=0
 WEB_URL="http://127.0.0.1:$port/" WEB_DIR="$web_dir" CHROMIUM="$chromium" \
   node tests/web/run.mjs || status=$?
 exit "$status"

@@ -96,6 +96,7 @@
   var preRun = Module['preRun'];
   Module['preRun'] = preRun ? [].concat(preRun) : [];
   Module['preRun'].push(function () {
+    if (typeof IDBFS === 'undefined') throw new Error('the game was linked without -lidbfs.js');
     FS.mkdir(SAVE_DIR);
     FS.mount(IDBFS, {}, SAVE_DIR);
     addRunDependency('cowbell-save');
