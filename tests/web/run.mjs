@@ -15,9 +15,11 @@ import zlib from 'node:zlib';
 const GOLD = 'UIRoot2D/NormalPanel/Win_TopDataWindow/Root/IncomeBg/BgMoney/txtMoney';
 const INCOME = 'UIRoot2D/NormalPanel/Win_TopDataWindow/Root/imgSecondIncomeBG/txtSecondIncome';
 const FINGER = 'UIRoot2D/TipsPanel/Win_GuideWindow/Finger/Tip';
-const FIRST_BUY =
+const FIRST_ITEM =
   'UIRoot2D/NormalPanel/Win_UpgradeWindow/Root/SelectBG/ItemBG/Scroll View/Viewport/Exercise/' +
-  'Upgrade_Exercise(Clone)/Root/btnUpgrade';
+  'Upgrade_Exercise(Clone)/Root/';
+const FIRST_BUY = FIRST_ITEM + 'btnUpgrade';
+const FIRST_LEVEL = FIRST_ITEM + 'LevelProgress/progress bar/Text (1)';
 
 const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 const URL = process.env.WEB_URL || 'http://127.0.0.1:8000/';
@@ -190,10 +192,11 @@ function pngColours(buf, enough = 16) {
   return seen.size;
 }
 
-// What the player sees of the purchase: the gold and the income per second.
+// What the player sees of the purchase: the gold, the income per second and,
+// while the upgrade window is open, the first task's level ("1/10").
 async function hud(page) {
   const t = await texts(page);
-  return { gold: t.get(GOLD), income: t.get(INCOME) };
+  return { gold: t.get(GOLD), income: t.get(INCOME), level: t.get(FIRST_LEVEL) };
 }
 
 async function waitSaved(page, since) {
@@ -246,40 +249,47 @@ async function main() {
     assert(/user-scalable=no/.test(m.meta), `viewport allows zoom: ${m.meta}`);
   });
 
+  let fresh = null;
   await check('the gold is on screen', async () => {
-    before = await hud(page);
-    assert(before.gold, `no text at ${GOLD}`);
+    fresh = await hud(page);
+    assert(fresh.gold, `no text at ${GOLD}`);
+    assert(fresh.income !== undefined, `no text at ${INCOME}`);
   });
 
-  await check("a new player's tutorial finger opens the upgrade window", async () => {
+  // The finger points at what to tap next: the upgrade window's first buy
+  // button, or what opens the window when it is closed.
+  await check("a new player's tutorial finger leads to the first buy button", async () => {
     await until('the tutorial finger', () => nodeXY(page, FINGER));
     await tap(page, FINGER);
     await until('the first buy button', () => nodeXY(page, FIRST_BUY));
+    await page.waitForTimeout(500);
     await shot(page, 'upgrade-window');
   });
 
   let boughtAt = 0;
-  await check('the first buy button buys and the gold changes', async () => {
+  await check('the first buy button buys task 111 and the gold changes', async () => {
     before = await hud(page);
+    assert(before.level, `no text at ${FIRST_LEVEL}`);
     await tap(page, FIRST_BUY);
-    after = await until('the gold to change', async () => {
+    after = await until('the level and the gold to change', async () => {
       const now = await hud(page);
-      return now.gold !== before.gold ? now : null;
+      return now.level !== before.level && now.gold !== before.gold ? now : null;
     });
     boughtAt = await page.evaluate(() => Date.now());
-    // The income follows the purchase, and the gold settles with it.
+    assert(parseInt(after.level) > parseInt(before.level), `level ${before.level} -> ${after.level}`);
+    // The income follows the purchase.
     await page.waitForTimeout(300);
     after = await hud(page);
-    assert(after.income !== undefined, `no text at ${INCOME}`);
+    assert(after.income !== fresh.income, `income still ${after.income}`);
     await shot(page, 'bought');
   });
 
-  // Gold keeps coming in, so "kept" is the income the purchase brought, and a
-  // gold that is not back at where a new player starts.
+  // Gold keeps coming in, so what shows the purchase kept is the income it
+  // brought and, when the window shows it, the task's level.
   function assertKept(now) {
     assert(now.income === after.income, `income ${now.income}, it was ${after.income} after the purchase`);
-    assert(now.gold !== before.gold || before.income !== after.income,
-      `gold ${now.gold} is back to where it was before the purchase`);
+    assert(now.level === undefined || now.level === after.level,
+      `level ${now.level}, it was ${after.level} after the purchase`);
   }
 
   await check('the purchase reaches IndexedDB', () => waitSaved(page, boughtAt));
