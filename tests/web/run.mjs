@@ -328,21 +328,36 @@ async function main() {
     await p.close();
   });
 
-  await check('a game that fails to start shows an error text', async () => {
-    const p = await context.newPage();
-    await p.addInitScript(() => {
-      const no = () => Promise.reject(new Error('refused by the test'));
-      WebAssembly.instantiateStreaming = no;
-      WebAssembly.instantiate = no;
+  const failures = [
+    {
+      name: 'a game that fails to start shows an error text',
+      text: /stopped with an error/,
+      setup: (p) =>
+        p.addInitScript(() => {
+          const no = () => Promise.reject(new Error('refused by the test'));
+          WebAssembly.instantiateStreaming = no;
+          WebAssembly.instantiate = no;
+        }),
+    },
+    {
+      name: "a game whose data does not download shows an error text",
+      text: /could not be downloaded/,
+      setup: (p) => p.route(/\.data$/, (r) => r.fulfill({ status: 404, body: 'gone' })),
+    },
+  ];
+  for (const f of failures) {
+    await check(f.name, async () => {
+      const p = await context.newPage();
+      await f.setup(p);
+      await p.goto(URL);
+      await p.waitForFunction(() => document.getElementById('overlay').className === 'failed', null, {
+        timeout: STEP_MS,
+      });
+      const text = await p.locator('#error').innerText();
+      assert(f.text.test(text), `error text: ${text}`);
+      await p.close();
     });
-    await p.goto(URL);
-    await p.waitForFunction(() => document.getElementById('overlay').className === 'failed', null, {
-      timeout: STEP_MS,
-    });
-    const text = await p.locator('#error').innerText();
-    assert(/error/.test(text), `error text: ${text}`);
-    await p.close();
-  });
+  }
 
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
