@@ -226,8 +226,11 @@ async function main() {
 
   await check('the first frame is drawn', async () => {
     await waitFirstFrame(page);
-    const overlay = await page.getAttribute('#overlay', 'class');
-    assert(overlay === 'hidden', `the loading screen still covers the game (${overlay})`);
+    await page
+      .waitForFunction(() => document.getElementById('overlay').className === 'hidden', null, { timeout: 5000 })
+      .catch(() => {
+        throw new Error('the loading screen still covers the game');
+      });
     const colours = pngColours(await shot(page, 'first-frame'));
     assert(colours > 1, 'the screen is all one colour');
   });
