@@ -131,7 +131,11 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+    const ShaderDialect d = ShaderDialect::Es300;
+#else
     const ShaderDialect d = ShaderDialect::Desktop330;
+#endif
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, d, error);
     skyProgram_ =
         meshProgram_ ? BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, d, error) : 0;
