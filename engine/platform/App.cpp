@@ -77,6 +77,7 @@ std::optional<std::string> App::Init() {
     // The page keeps the save in its own storage, mounted here, and the game
     // fills the page.
     if (options_.dataDir.empty()) options_.dataDir = "/save";
+    SetContentRoot("/content");
     options_.width = EM_ASM_INT({ return window.innerWidth; });
     options_.height = EM_ASM_INT({ return window.innerHeight; });
 #endif

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -56,6 +60,18 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // The canvas's own antialiasing, unless the browser draws on the CPU
+    // (SwiftShader), where it would cost most of the frame.
+    // clang-format off
+    const bool softwareGl = EM_ASM_INT({
+        var gl = document.createElement('canvas').getContext('webgl2');
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return (name.indexOf("SwiftShader") >= 0 || name.indexOf("llvmpipe") >= 0) ? 1 : 0;
+    });
+    // clang-format on
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, softwareGl ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, softwareGl ? 0 : 4);
 #else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

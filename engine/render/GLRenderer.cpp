@@ -142,6 +142,10 @@ bool GLRenderer::Init(std::string* error) {
     quadProgram_ =
         skyProgram_ ? BuildProgram(shaders::kQuadVertex, shaders::kQuadFragment, d, error) : 0;
     if (!quadProgram_) return false;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is multisampled itself, and WebGL cannot blit into it.
+    liveSamples_ = 1;
+#endif
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         name && IsSoftwareRenderer(name)) {
         liveSamples_ = 1;
