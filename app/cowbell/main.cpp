@@ -1,6 +1,7 @@
 // cowbell: the game.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "core/GameOptions.h"
 #include "core/Random.h"
@@ -33,13 +34,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cowbell: %s\n", error->c_str());
         return 2;
     }
-    eng::App app(GameIdentity(), options);
-    if (auto error = app.Init()) {
+    auto app = std::make_unique<eng::App>(GameIdentity(), options);
+    if (auto error = app->Init()) {
         // It may quote the data folder's name, newlines and all.
         std::fprintf(stderr, "cowbell: %s\n", eng::OneLine(*error).c_str());
         return 2;
     }
-    app.engine().Emplace<GameOptions>(game);
-    RegisterGameScenes(app.engine());
-    return app.Run("Main");
+    app->engine().Emplace<GameOptions>(game);
+    RegisterGameScenes(app->engine());
+    const int code = app->Run("Main");
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames from here on, for as long as it is open.
+    app.release();
+#endif
+    return code;
 }
