@@ -199,8 +199,7 @@ class Checker {
         for (const auto& [id, row] : RefAchievement::cacheMap) {
             const int line = Line(lines, std::to_string(id));
             const std::string name = "achievement " + std::to_string(id);
-            if (row->Kind == AchievementKind::None)
-                Add("achievement", line, name + " has no kind");
+            if (row->Kind == AchievementKind::None) Add("achievement", line, name + " has no kind");
             if (!(row->Target > 0))
                 Add("achievement", line,
                     name + ": Target " + Format::Text(row->Target) + " must be positive");
