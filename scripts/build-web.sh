@@ -6,7 +6,7 @@
 #   scripts/build-web.sh            then: python3 -m http.server -d build/web
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 prefix=$(scripts/web-deps.sh)
 export NODE_PATH=/usr/share/nodejs  # emcc's optimiser needs Debian's acorn
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -203,39 +203,69 @@ cmake_lib() {
   quiet cmake --install "$work/build-$name"
 }
 
-cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
-  -DSDL_THREADS=OFF
+build_sdl2() {
+  cmake_lib libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF \
+    -DSDL_THREADS=OFF
+}
 
-cmake_lib freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON \
-  -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
+build_freetype() {
+  cmake_lib freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON
+}
 
-cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
-  -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+build_ttf() {
+  cmake_lib libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DFREETYPE_LIBRARY="$prefix/lib/libfreetype.a" \
+    -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2"
+}
 
-image_off=()
-for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
-  image_off+=("-DSDL2IMAGE_$f=OFF")
-done
-cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
-  -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
-  -DSDL2IMAGE_PNG_SAVE=OFF "${image_off[@]}"
+build_image() {
+  local image_off=() f
+  for f in AVIF BMP GIF JPG JXL LBM PCX PNM QOI SVG TGA TIF WEBP XCF XPM XV; do
+    image_off+=("-DSDL2IMAGE_$f=OFF")
+  done
+  cmake_lib libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON \
+    -DSDL2IMAGE_PNG_SAVE=OFF "${image_off[@]}"
+}
 
-cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
-  -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
-  -DSDL2MIXER_WAVE=ON
+build_mixer() {
+  cmake_lib libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB \
+    -DSDL2MIXER_WAVE=ON
+}
 
 # SQLite: Debian's source gives the amalgamation; one translation unit, no threads, no dlopen.
-sqlite=$(src_dir sqlite3)
-mkdir -p "$work/build-sqlite3"
-(
-  cd "$work/build-sqlite3"
-  quiet "$sqlite/configure" --disable-tcl
-  quiet make -j "$jobs" sqlite3.c
-  quiet emcc -O2 -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o
-  quiet emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
-  cp sqlite3.h sqlite3ext.h "$prefix/include/"
-)
+build_sqlite() {
+  local sqlite
+  sqlite=$(src_dir sqlite3)
+  mkdir -p "$work/build-sqlite3"
+  (
+    cd "$work/build-sqlite3"
+    quiet "$sqlite/configure" --disable-tcl
+    quiet make -j "$jobs" sqlite3.c
+    quiet emcc -O2 -DNDEBUG -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c sqlite3.c -o sqlite3.o
+    quiet emar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
+    cp sqlite3.h sqlite3ext.h "$prefix/include/"
+  )
+}
+
+# Side by side: SDL2's configure alone runs for minutes on one core, and the
+# libraries on top of SDL2 need only it (and freetype) installed.
+side_by_side() {
+  local pids=() f failed=0
+  for f in "$@"; do
+    "$f" &
+    pids+=($!)
+  done
+  for f in "${pids[@]}"; do
+    wait "$f" || failed=1
+  done
+  [ "$failed" -eq 0 ] || die "a library did not build (its log is above)"
+}
+side_by_side build_sdl2 build_freetype build_sqlite
+side_by_side build_ttf build_image build_mixer
 
 # Header-only libraries the game uses, so emcc never sees /usr/include.
 cp -r /usr/include/nlohmann /usr/include/glm "$prefix/include/"

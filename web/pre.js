@@ -22,6 +22,8 @@
     lastStart = Date.now();
     info.lastStart = lastStart;
     var started = lastStart;
+    // The copy takes whole files: the store folds its log into the main file first.
+    flush();
     FS.syncfs(false, function (err) {
       running = false;
       info.lastDone = Date.now();
@@ -79,13 +81,16 @@
   // The tab going to the background may be the last thing the page sees: commit
   // and checkpoint the store, then sync without waiting for the rate limit.
   var ready = false;
-  function leave() {
+  function flush() {
     if (!ready) return;
     try {
       if (Module['_cowbell_flush']) Module['_cowbell_flush']();
     } catch (e) {
       console.warn('cowbell: flush failed: ' + e);
     }
+  }
+  function leave() {
+    if (!ready) return;
     request(true);
   }
   document.addEventListener('visibilitychange', function () {

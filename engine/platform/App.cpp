@@ -340,14 +340,10 @@ std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
 }
 
 void App::SyncStore(bool now) {
-    // A reload loses at most the last second; the page copies whole files,
-    // so the log is folded in first to keep it small.
-    const double t = engine_->time().realtimeSinceStartup();
+    // The page copies the save at its own pace (and folds the log in first,
+    // through Flush); it only needs to hear that something changed.
     if (store_->commits() == syncedCommits_ && !now) return;
-    if (!now && t - lastSync_ < 1.0) return;
-    store_->Checkpoint();
     syncedCommits_ = store_->commits();
-    lastSync_ = t;
 #ifdef __EMSCRIPTEN__
     EM_ASM({
         if (Module.cowbellSync) Module.cowbellSync();

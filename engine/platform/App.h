@@ -72,8 +72,7 @@ class App {
     // The dump of texts, the quit step and, in the browser, the last save.
     void Finish();
     void Shutdown();
-    // Browser: copies the save into the page's storage once a second after
-    // a commit, or at once.
+    // Browser: tells the page that the save changed (or to copy it at once).
     void SyncStore(bool now = false);
     void DumpTexts(const std::string& file) const;
     void RenderStep();
@@ -101,7 +100,6 @@ class App {
     bool quit_ = false;
     double elapsed_ = 0.0;
     std::uint64_t syncedCommits_ = 0;
-    double lastSync_ = -1e9;
     std::chrono::steady_clock::time_point next_;  // the window-less real-time loop's pace
 };
 

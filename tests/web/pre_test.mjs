@@ -151,7 +151,7 @@ test('a tab going to the background flushes and syncs at once', () => {
   t.finish();
   t.advance(100);
   t.hide();
-  assert.equal(t.env.flushes, 1);
+  assert.equal(t.env.flushes, 2, 'each sync folds the log in first');
   assert.equal(t.started(), 1, 'waited for the rate limit');
 });
 

@@ -91,7 +91,9 @@ async function texts(page) {
   const map = new Map();
   for (const line of raw.split('\n')) {
     const tab = line.indexOf('\t');
-    if (tab > 0) map.set(line.slice(0, tab), line.slice(tab + 1));
+    // Rows of a list share their path: the first is the one on top, as the
+    // game's node lookup finds it.
+    if (tab > 0 && !map.has(line.slice(0, tab))) map.set(line.slice(0, tab), line.slice(tab + 1));
   }
   return map;
 }
