@@ -26,6 +26,7 @@
 #include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UpgradeWindow.h"
@@ -145,15 +146,26 @@ class Simulation {
         if (!Boot()) return Finish(wallStart);
         RecordInitial();
         double sessionPlayed = 0.0;
+        bool settle = true;
         while (play_ < total - 1e-9) {
-            clock_->Advance(dt);
-            engine_->Frame();
-            play_ += dt;
-            sessionPlayed += dt;
+            const int frames = settle ? 1 : Quiet(dt, total, session, sessionPlayed);
+            marks_.clear();
+            for (int i = 0; i < frames; ++i) {
+                clock_->Advance(dt);
+                marks_.push_back(clock_->Now());
+                play_ += dt;
+                sessionPlayed += dt;
+            }
+            engine_->Frame(marks_);
+            result_.stats.frames += 1;
+            // What a skipped stretch ends on may start timers that have not
+            // ticked yet: one plain frame lets them show before the next skip.
+            settle = frames > 1 || !opt_.step;
             Step(dt);
             if (play_ >= nextMinute_ * 60.0 - 1e-9) Minute();
             if (sessionPlayed >= session - 1e-9 && play_ < total - 1e-9) {
                 sessionPlayed = 0.0;
+                settle = true;
                 Leave();
                 if (!Boot()) break;
             }
@@ -163,6 +175,43 @@ class Simulation {
     }
 
   private:
+    // ---- skipping ahead
+
+    // How many frames of `dt` can run as one with the report unchanged:
+    // none of the game's timers, routines or tweens falls due before the
+    // last of them, nor any moment the bot watches (a minute's row, the end
+    // of a session, the flying reward's time on screen). Only after the
+    // tutorial and without adverts, whose countdowns the bot races.
+    int Quiet(double dt, double total, double session, double sessionPlayed) {
+        if (!opt_.step || opt_.exact || opt_.ads) return 1;
+        if (!GuideMgr::Instance().IsGuideOver()) return 1;
+        if (WindowMgr::Instance().IsOpen("OfflineWindow") || !AdFree()) return 1;
+        const int most = static_cast<int>(std::lround(1.0 / dt));
+        upcomingMarks_.clear();
+        double now = clock_->Now();
+        for (int i = 0; i < most; ++i) {
+            now += dt;
+            upcomingMarks_.push_back(now);
+        }
+        engine_->time().DeltasFor(upcomingMarks_, upcoming_);
+        int frames = engine_->FramesBeforeDue(upcoming_);
+        if (const eng::Tweens* tweens = eng::Tweens::Find())
+            frames = std::min(frames, tweens->FramesBeforeDue(
+                                          std::span<const float>(upcoming_).first(frames),
+                                          engine_->time().timeScale));
+        // The bot's own moments, added up as the frames would.
+        double p = play_, played = sessionPlayed;
+        for (int i = 1; i <= frames; ++i) {
+            p += dt;
+            played += dt;
+            const bool due = p >= total - 1e-9 || p >= nextMinute_ * 60.0 - 1e-9 ||
+                             played >= session - 1e-9 ||
+                             (flyShownAt_ >= 0 && p - flyShownAt_ >= kFlyOnScreen);
+            if (due) return i;
+        }
+        return std::max(1, frames);
+    }
+
     // ---- the game process
 
     bool PrepareData() {
@@ -742,6 +791,8 @@ class Simulation {
     std::shared_ptr<eng::PrefStore> store_;
     std::unique_ptr<eng::Engine> engine_;
     Prompt prompt_;
+    std::vector<double> marks_, upcomingMarks_;
+    std::vector<float> upcoming_;
     double play_ = 0.0;
     double bootedAt_ = 0.0;
     int nextMinute_ = 0;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -50,6 +51,16 @@ class Engine {
 
     // Runs one whole frame in the fixed order above.
     void Frame();
+    // One frame standing for several, for headless runs that skip ahead:
+    // `marks` are the clock readings those frames would start at, the last
+    // one now (see TimeState::BeginFrames). Exact only for as many frames as
+    // FramesBeforeDue allows.
+    void Frame(std::span<const double> marks);
+    // Of the frames with these unscaled deltas, how many can pass as one
+    // frame with nothing due inside: no timer ticked in the last frame
+    // completes, no routine resumes and no scene loads before the last of
+    // them. Tweens are asked apart (Tweens::FramesBeforeDue).
+    int FramesBeforeDue(std::span<const float> upcoming) const;
 
     int AddSystem(Phase phase, std::function<void()> step);
     void RemoveSystem(int id);
