@@ -140,8 +140,9 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "Rank unlocked: %s\nBattle unlocked: %s\nlongest wait with nothing affordable: %.0f s\n"
-        "%.0f s of play in %.2f s; wrote %s{timeline.csv,report.md,progress.svg}\n",
+        "%.0f s of play in %.2f s (%ld engine frames); wrote "
+        "%s{timeline.csv,report.md,progress.svg}\n",
         when(2).c_str(), when(3).c_str(), r.stats.longestDead, r.stats.playSeconds,
-        r.stats.wallSeconds, dir.c_str());
+        r.stats.wallSeconds, r.stats.frames, dir.c_str());
     return 0;
 }

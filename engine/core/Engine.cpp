@@ -1,10 +1,10 @@
 #include "engine/core/Engine.h"
 
-#include "engine/time/PeriodicTimer.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "engine/time/PeriodicTimer.h"
 
 namespace eng {
 namespace {
@@ -86,12 +86,12 @@ void Engine::Frame() {
     Frame(std::span<const double>(&now, 1));
 }
 
-int Engine::FramesBeforeDue(std::span<const float> upcoming) const {
+int Engine::FramesBeforeDue(std::span<const float> upcoming, const TimerWatch* skippable) const {
     if (upcoming.empty()) return 0;
     if (scenes_.LoadsPending()) return 1;
-    const int frames = std::min(TimerWatch::FramesBeforeDue(time_.frameCount, upcoming,
-                                                            time_.timeScale),
-                                routines_.FramesBeforeDue(upcoming));
+    const int frames = std::min(
+        TimerWatch::FramesBeforeDue(time_.frameCount, upcoming, time_.timeScale, skippable),
+        routines_.FramesBeforeDue(upcoming));
     return std::max(1, frames);
 }
 

@@ -28,6 +28,8 @@
 
 namespace eng {
 
+class TimerWatch;
+
 enum class Phase { Input, Tweens, Commit, Render };
 
 struct EngineConfig {
@@ -60,7 +62,9 @@ class Engine {
     // frame with nothing due inside: no timer ticked in the last frame
     // completes, no routine resumes and no scene loads before the last of
     // them. Tweens are asked apart (Tweens::FramesBeforeDue).
-    int FramesBeforeDue(std::span<const float> upcoming) const;
+    // `skippable`: see TimerWatch::FramesBeforeDue.
+    int FramesBeforeDue(std::span<const float> upcoming,
+                        const TimerWatch* skippable = nullptr) const;
 
     int AddSystem(Phase phase, std::function<void()> step);
     void RemoveSystem(int id);

@@ -26,10 +26,11 @@ TimerWatch::~TimerWatch() {
     }
 }
 
-int TimerWatch::FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale) {
+int TimerWatch::FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale,
+                                const TimerWatch* skippable) {
     int frames = static_cast<int>(upcoming.size());
     for (const TimerWatch* w : Watched()) {
-        if (w->lastTick_ != frame) continue;
+        if (w->lastTick_ != frame || w == skippable) continue;
         const int due = w->DueIn(upcoming.first(static_cast<size_t>(frames)), timeScale);
         if (due > 0) frames = due;
     }

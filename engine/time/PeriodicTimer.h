@@ -33,11 +33,16 @@ class TimerWatch {
     // Of the frames with these unscaled deltas, how many can pass as one
     // before a timer that ticked in the frame `frame` completes: the frame
     // in which the first one completes is the last of them.
-    static int FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale);
+    // `skippable` (optional) is left out: its owner handles many periods in
+    // one frame, and its caller bounds the frames by its own count.
+    static int FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale,
+                               const TimerWatch* skippable = nullptr);
+
+    // 1-based index of the frame of `upcoming` that completes the
+    // `periods`-th period from now, or 0 when none of them does.
+    virtual int DueIn(std::span<const float> upcoming, float timeScale, int periods = 1) const = 0;
 
   protected:
-    // 1-based index of the frame of `upcoming` that completes a period, or 0.
-    virtual int DueIn(std::span<const float> upcoming, float timeScale) const = 0;
     long lastTick_ = -1;
 };
 
@@ -97,14 +102,25 @@ class BasicPeriodicTimer : public TimerWatch {
     Duration period() const { return Duration(period_); }
     TimeBase base() const { return base_; }
 
-  protected:
-    int DueIn(std::span<const float> upcoming, float timeScale) const override {
+    // The same sums as Tick, frame by frame.
+    int DueIn(std::span<const float> upcoming, float timeScale, int periods = 1) const override {
         if (base_ == TimeBase::Real && timeScale == 0.0f) return 0;
         Rep e = elapsed_;
+        int done = 0;
         for (size_t i = 0; i < upcoming.size(); ++i) {
             const float d = base_ == TimeBase::Game ? upcoming[i] * timeScale : upcoming[i];
             e += Duration(d).count();
-            if (e >= period_) return static_cast<int>(i) + 1;
+            if (e < period_) continue;
+            if (overrun_ == Overrun::Drop) {
+                e = Rep(0);
+                ++done;
+            } else {
+                while (e >= period_) {
+                    e -= period_;
+                    ++done;
+                }
+            }
+            if (done >= periods) return static_cast<int>(i) + 1;
         }
         return 0;
     }

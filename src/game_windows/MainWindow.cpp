@@ -62,7 +62,7 @@ void MainWindow::Update() {
     if (showFlyTimer.period().count() != showFlyTime && showFlyTime > 0.0f)
         showFlyTimer = eng::PeriodicTimer(std::chrono::duration<float>(showFlyTime),
                                           eng::TimeBase::Game, eng::Overrun::Drop);
-    if (showFlyTimer.Tick() > 0) ShowFlyMoney();
+    for (int n = showFlyTimer.Tick(); n > 0; --n) ShowFlyMoney();
 }
 
 void MainWindow::ShowFlyMoney() {
