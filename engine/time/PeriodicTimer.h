@@ -135,4 +135,36 @@ class BasicPeriodicTimer : public TimerWatch {
 using PeriodicTimer = BasicPeriodicTimer<float>;
 using PrecisePeriodicTimer = BasicPeriodicTimer<double>;
 
+// A moment of game time: Time::time() at least `seconds` past `start`, for
+// code that compares the two itself. While its owner checks it every frame,
+// a frame standing for several does not pass over it.
+class GameTimeMark : public TimerWatch {
+  public:
+    void Set(float start, float seconds) {
+        start_ = start;
+        seconds_ = seconds;
+    }
+    bool Passed() {
+        const TimeState* t = CurrentTime();
+        if (!t) return false;
+        lastTick_ = t->frameCount;
+        return static_cast<float>(t->time) - start_ >= seconds_;
+    }
+    // The game time summed as the frames would.
+    int DueIn(std::span<const float> upcoming, float timeScale, int = 1) const override {
+        const TimeState* t = CurrentTime();
+        if (!t) return 0;
+        double time = t->time;
+        for (size_t i = 0; i < upcoming.size(); ++i) {
+            time += upcoming[i] * timeScale;
+            if (static_cast<float>(time) - start_ >= seconds_) return static_cast<int>(i) + 1;
+        }
+        return 0;
+    }
+
+  private:
+    float start_ = 0.0f;
+    float seconds_ = 0.0f;
+};
+
 }  // namespace eng

@@ -214,3 +214,53 @@ TEST(PeriodicTimerSkip, AFrameStandingForSeveralSumsTimeAsTheyWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first frame on which game time is `seconds` past the start, compared
+// by hand on plain frames, or by a mark on frames standing for as many as
+// the engine allows.
+long FirstPassed(float seconds, float scale, bool skip) {
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine(eng::EngineConfig{clock, nullptr});
+    eng::Time::SetTimeScale(scale);
+    engine.Frame();
+    const float start = eng::Time::time();
+    eng::GameTimeMark mark;
+    mark.Set(start, seconds);
+    mark.Passed();  // its owner looks every frame
+    const double dt = 1.0 / 60.0;
+    std::vector<double> marks, ahead;
+    std::vector<float> upcoming;
+    while (engine.time().frameCount < 6000) {
+        int n = 1;
+        if (skip) {
+            ahead.clear();
+            double now = clock->Now();
+            for (int i = 0; i < 60; ++i) ahead.push_back(now += dt);
+            engine.time().DeltasFor(ahead, upcoming);
+            n = engine.FramesBeforeDue(upcoming);
+        }
+        marks.clear();
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(dt);
+            marks.push_back(clock->Now());
+        }
+        engine.Frame(marks);
+        const bool passed = skip ? mark.Passed() : eng::Time::time() - start >= seconds;
+        if (passed) return engine.time().frameCount;
+    }
+    return -1;
+}
+
+TEST(GameTimeMark, IsPassedOnTheSameFrameWhenFramesBeforeItRunAsOne) {
+    for (float seconds : {0.5f, 7.3f, 30.0f})
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << seconds << " s at x" << scale);
+            const long plain = FirstPassed(seconds, scale, false);
+            ASSERT_GT(plain, 0);
+            EXPECT_EQ(plain, FirstPassed(seconds, scale, true));
+        }
+}
+
+}  // namespace
