@@ -104,9 +104,9 @@ def row(figure, value, reference, ref_value, ratio, aim, met, missing=""):
         verdict = "n/a: " + missing
     rows.append((figure, value, reference, ref_value, ratio, aim, verdict))
 
-# The simulator: game seconds per wall second, greedy bot, 60 fps.
+# The simulator: game seconds per wall second, greedy bot, 60 fps, as it runs by default.
 sim = counter("bench_sim/BM_SimGreedy/60/real_time", "game_s_per_s")
-row("`cowbell-sim --hours 8`, game s per wall s (greedy, 60 fps)", fmt(sim), "—", "—", "—",
+row("`cowbell-sim --hours 8`, game s per wall s (greedy, 60 fps, frames between due moments as one)", fmt(sim), "—", "—", "—",
     "≥ 100 000", None if sim is None else sim >= 1e5, why_missing("bench_sim/BM_SimGreedy/60/real_time"))
 
 acnum, tochars = time_of("bench_data/BM_ACNum", "cpu_time"), time_of("bench_data/BM_ToChars", "cpu_time")
@@ -167,6 +167,9 @@ lines += ["| " + " | ".join(r) + " |" for r in rows]
 extra = ["", "Also measured in this run:", ""]
 for key, label, field in (
     ("bench_sim/BM_SimGreedy/4/real_time", "simulator at 4 fps, game s per wall s", "game_s_per_s"),
+    ("bench_sim/BM_SimGreedy/60/real_time", "simulator, engine frames per game s", "frames_per_game_s"),
+    ("bench_sim/BM_SimGreedyEveryFrame/60/real_time",
+     "simulator with every frame on its own (`--step off`, 1 h), game s per wall s", "game_s_per_s"),
     ("bench_world/BM_MainStateFrame/0", "main-state frame, new player", None),
     ("bench_world_render/BM_GameScreen/0/0/process_time/real_time", "windowed frame CPU, home, new player", None),
     ("bench_core/BM_LocalSaveSetIntAndCommit", "store write + commit", None),

@@ -28,6 +28,7 @@
 #include "engine/platform/AppContext.h"
 #include "engine/store/PrefStore.h"
 #include "engine/time/Clock.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UpgradeWindow.h"
@@ -76,6 +77,11 @@ constexpr double kFlyOnScreen = 32.0;
 // The tutorial's first finger shows a moment after the start; a new player
 // waits this long for it before buying on their own.
 constexpr double kFirstFingerWait = 3.0;
+
+// The longest stretch of play run as one frame.
+constexpr int kMostSkipSeconds = 10;
+// Seconds of play between commits of the store.
+constexpr double kCommitSeconds = 60.0;
 
 // Unix time = the fixed start + frame-clock time + time spent away.
 class SimWallClock : public eng::WallClock {
@@ -147,15 +153,26 @@ class Simulation {
         if (!Boot()) return Finish(wallStart);
         RecordInitial();
         double sessionPlayed = 0.0;
+        bool settle = true;
         while (play_ < total - 1e-9) {
-            clock_->Advance(dt);
-            engine_->Frame();
-            play_ += dt;
-            sessionPlayed += dt;
+            const int frames = settle ? 1 : Quiet(dt, total, session, sessionPlayed);
+            marks_.clear();
+            for (int i = 0; i < frames; ++i) {
+                clock_->Advance(dt);
+                marks_.push_back(clock_->Now());
+                play_ += dt;
+                sessionPlayed += dt;
+            }
+            engine_->Frame(marks_);
+            result_.stats.frames += 1;
+            // What a skipped stretch ends on may start timers that have not
+            // ticked yet: one plain frame lets them show before the next skip.
+            settle = frames > 1 || !opt_.step;
             Step(dt);
             if (play_ >= nextMinute_ * 60.0 - 1e-9) Minute();
             if (sessionPlayed >= session - 1e-9 && play_ < total - 1e-9) {
                 sessionPlayed = 0.0;
+                settle = true;
                 Leave();
                 if (!Boot()) break;
             }
@@ -165,6 +182,60 @@ class Simulation {
     }
 
   private:
+    // ---- skipping ahead
+
+    // How many frames of `dt` can run as one with the report unchanged:
+    // none of the game's timers, routines or tweens falls due before the
+    // last of them, nor any moment the bot watches (a minute's row, the end
+    // of a session, the flying reward's time on screen, the first finger).
+    // Income seconds are passed over while the gold stays short of what the
+    // bot waits for. Not with adverts, whose countdowns the bot races.
+    int Quiet(double dt, double total, double session, double sessionPlayed) {
+        if (!opt_.step || opt_.exact || opt_.ads) return 1;
+        if (WindowMgr::Instance().IsOpen("OfflineWindow") || !AdFree()) return 1;
+        WorldInfo& world = World();
+        const int seconds = IncomeSecondsBefore(skipBelow_);
+        const int window = static_cast<int>(std::lround(seconds / dt));
+        upcomingMarks_.clear();
+        double now = clock_->Now();
+        for (int i = 0; i < window; ++i) upcomingMarks_.push_back(now += dt);
+        eng::TimeState& time = engine_->time();
+        time.DeltasFor(upcomingMarks_, upcoming_);
+        int frames = engine_->FramesBeforeDue(upcoming_, &world.incomeTimer);
+        const std::span<const float> ahead = std::span<const float>(upcoming_).first(frames);
+        if (const int paid = world.incomeTimer.DueIn(ahead, time.timeScale, seconds)) frames = paid;
+        if (const eng::Tweens* tweens = eng::Tweens::Find())
+            frames = std::min(frames, tweens->FramesBeforeDue(ahead.first(frames), time.timeScale));
+        // The bot's own moments, added up as the frames would.
+        double p = play_, played = sessionPlayed;
+        for (int i = 1; i <= frames; ++i) {
+            p += dt;
+            played += dt;
+            const bool due =
+                p >= total - 1e-9 || p >= nextMinute_ * 60.0 - 1e-9 || played >= session - 1e-9 ||
+                (flyShownAt_ >= 0 && p - flyShownAt_ >= kFlyOnScreen) ||
+                (!GuideMgr::Instance().IsGuideOver() && p - bootedAt_ >= kFirstFingerWait &&
+                 play_ - bootedAt_ < kFirstFingerWait);
+            if (due) return i;
+        }
+        return std::max(1, frames);
+    }
+
+    // Income seconds (at most kMostSkipSeconds) until the gold reaches
+    // `below`, paid as the game pays them; 1 when the bot may act on the next.
+    int IncomeSecondsBefore(double below) {
+        if (!GuideMgr::Instance().IsGuideOver()) return 1;
+        const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
+        const double income = f * WorldMgr::Instance().PerSecondIncome();
+        double gold = Gold();
+        int n = 0;
+        while (n < kMostSkipSeconds && gold < below) {
+            gold += income;
+            ++n;
+        }
+        return std::max(1, n);
+    }
+
     // ---- the game process
 
     bool PrepareData() {
@@ -207,7 +278,15 @@ class Simulation {
         store_ = std::move(*opened);
         engine_->Adopt(store_);
         engine_->Emplace<eng::AppContext>(eng::AppContext{dataDir_, {}});
-        engine_->AddSystem(eng::Phase::Commit, [s = store_] { s->Commit(); });
+        // The store is read back only at the next start (after Quit's
+        // commit), and the game reads what it wrote from memory: a commit a
+        // minute of play keeps the file close without paying for one a frame.
+        nextCommit_ = play_;
+        engine_->AddSystem(eng::Phase::Commit, [this, s = store_] {
+            if (play_ < nextCommit_) return;
+            s->Commit();
+            nextCommit_ = play_ + kCommitSeconds;
+        });
         RegisterGameScenes(*engine_);
         if (!engine_->scenes().LoadScene("Main")) {
             result_.error = "the game scene does not load";
@@ -762,7 +841,10 @@ class Simulation {
     std::unique_ptr<eng::Engine> engine_;
     Prompt prompt_;
     MsgConnections achievementMsgs_;
+    std::vector<double> marks_, upcomingMarks_;
+    std::vector<float> upcoming_;
     double play_ = 0.0;
+    double nextCommit_ = 0.0;
     double bootedAt_ = 0.0;
     int nextMinute_ = 0;
     double lastGold_ = -1.0;

@@ -27,6 +27,9 @@ struct SimOptions {
     // The exact mode: every frame at `fps`, animators and effects included.
     // Off, nothing only drawn runs (the report is the same, faster).
     bool exact = false;
+    // Between the moments anything falls due, many frames run as one (the
+    // report is the same). Off: every frame runs on its own.
+    bool step = true;
     std::string dataDir;  // empty: a temporary folder, removed afterwards
 };
 
@@ -71,6 +74,7 @@ struct SimStats {
     long interstitials = 0;
     long flyingRewards = 0;
     long errors = 0;
+    long frames = 0;  // engine frames run (a skipped stretch counts once)
     double playSeconds = 0.0;
     double wallSeconds = 0.0;
     double longestDead = 0.0;

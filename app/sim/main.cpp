@@ -23,7 +23,8 @@ const char* kUsage =
     "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
     "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n"
     "--fps runs every frame at N per second with animators and effects (the exact mode; the\n"
-    "report is the same, only slower).\n";
+    "report is the same, only slower). --step off runs every frame on its own instead of\n"
+    "running the frames between the moments anything falls due as one (the report is the same).\n";
 
 bool ParseNumber(const char* text, double& out) {
     const char* end = text + std::strlen(text);
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
         } else if (a == "--fps") {
             ok = ParseNumber(v, opt.fps) && opt.fps >= 3 && opt.fps <= 240;
             opt.exact = true;
+        } else if (a == "--step") {
+            ok = std::strcmp(v, "on") == 0 || std::strcmp(v, "off") == 0;
+            opt.step = std::strcmp(v, "on") == 0;
         } else if (a == "--out") {
             out = v;
         } else if (a == "--data-dir") {
@@ -136,8 +140,9 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "Rank unlocked: %s\nBattle unlocked: %s\nlongest wait with nothing affordable: %.0f s\n"
-        "%.0f s of play in %.2f s; wrote %s{timeline.csv,report.md,progress.svg}\n",
+        "%.0f s of play in %.2f s (%ld engine frames); wrote "
+        "%s{timeline.csv,report.md,progress.svg}\n",
         when(2).c_str(), when(3).c_str(), r.stats.longestDead, r.stats.playSeconds,
-        r.stats.wallSeconds, dir.c_str());
+        r.stats.wallSeconds, r.stats.frames, dir.c_str());
     return 0;
 }

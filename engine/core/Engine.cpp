@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/time/PeriodicTimer.h"
+
 namespace eng {
 namespace {
 Engine* g_current = nullptr;
@@ -80,7 +82,21 @@ void Engine::RunPhase(Phase phase) {
 }
 
 void Engine::Frame() {
-    time_.BeginFrame();
+    const double now = time_.clock().Now();
+    Frame(std::span<const double>(&now, 1));
+}
+
+int Engine::FramesBeforeDue(std::span<const float> upcoming, const TimerWatch* skippable) const {
+    if (upcoming.empty()) return 0;
+    if (scenes_.LoadsPending()) return 1;
+    const int frames = std::min(
+        TimerWatch::FramesBeforeDue(time_.frameCount, upcoming, time_.timeScale, skippable),
+        routines_.FramesBeforeDue(upcoming));
+    return std::max(1, frames);
+}
+
+void Engine::Frame(std::span<const double> marks) {
+    time_.BeginFrames(marks);
     RunPhase(Phase::Input);
     scenes_.RunUpdate();
     scenes_.StepAsyncLoads();

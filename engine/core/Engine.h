@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -26,6 +27,8 @@
 #include "engine/time/Time.h"
 
 namespace eng {
+
+class TimerWatch;
 
 enum class Phase { Input, Tweens, Commit, Render };
 
@@ -50,6 +53,18 @@ class Engine {
 
     // Runs one whole frame in the fixed order above.
     void Frame();
+    // One frame standing for several, for headless runs that skip ahead:
+    // `marks` are the clock readings those frames would start at, the last
+    // one now (see TimeState::BeginFrames). Exact only for as many frames as
+    // FramesBeforeDue allows.
+    void Frame(std::span<const double> marks);
+    // Of the frames with these unscaled deltas, how many can pass as one
+    // frame with nothing due inside: no timer ticked in the last frame
+    // completes, no routine resumes and no scene loads before the last of
+    // them. Tweens are asked apart (Tweens::FramesBeforeDue).
+    // `skippable`: see TimerWatch::FramesBeforeDue.
+    int FramesBeforeDue(std::span<const float> upcoming,
+                        const TimerWatch* skippable = nullptr) const;
 
     int AddSystem(Phase phase, std::function<void()> step);
     void RemoveSystem(int id);

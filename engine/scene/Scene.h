@@ -77,6 +77,7 @@ class SceneManager {
     // Loads over a few frames; the replacement happens when progress reaches 1.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
     void StepAsyncLoads();
+    bool LoadsPending() const { return !pending_.empty(); }
 
     // Moves a root node into the persistent scene.
     void DontDestroyOnLoad(Node* node);

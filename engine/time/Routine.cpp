@@ -70,6 +70,27 @@ bool RoutineHost::OwnerGone(const Entry& e) const {
     return !c || !c->node() || !c->node()->activeInHierarchy();
 }
 
+int RoutineHost::FramesBeforeDue(std::span<const float> upcoming) const {
+    int frames = static_cast<int>(upcoming.size());
+    for (const Entry& e : entries_) {
+        if (e.stopped) continue;
+        const Routine::State& s = *e.state;
+        if (s.wait == Routine::Wait::Child) continue;  // the child's own wait bounds it
+        if (s.wait != Routine::Wait::Seconds && s.wait != Routine::Wait::RealSeconds) return 1;
+        // Summed as the frames would; real time a little early rather than late.
+        double t = s.wait == Routine::Wait::Seconds ? time_.time : time_.realtimeSinceStartup();
+        for (int i = 0; i < frames; ++i) {
+            t += s.wait == Routine::Wait::Seconds ? double(upcoming[i] * time_.timeScale)
+                                                  : double(upcoming[i]) + 1e-6;
+            if (t >= s.until) {
+                frames = i + 1;
+                break;
+            }
+        }
+    }
+    return frames;
+}
+
 void RoutineHost::Step() {
     const size_t n = entries_.size();  // routines started during the step wait for the next
     std::exception_ptr failure;

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,9 @@ class RoutineHost {
 
     // The routine phase of a frame.
     void Step();
+    // Of the frames with these unscaled deltas, how many can pass as one
+    // before a routine resumes (in the last of them, or earlier: never later).
+    int FramesBeforeDue(std::span<const float> upcoming) const;
 
   private:
     struct Entry {

@@ -15,13 +15,38 @@ TimeState::TimeState(std::shared_ptr<Clock> clock, std::shared_ptr<WallClock> wa
 
 void TimeState::BeginFrame() {
     const double now = clock_->Now();
-    double raw = now - last_;
-    last_ = now;
-    unscaledDeltaTime = static_cast<float>(std::clamp(raw, 0.0, double(kMaximumDeltaTime)));
-    deltaTime = unscaledDeltaTime * timeScale;
-    time += deltaTime;
-    unscaledTime += unscaledDeltaTime;
-    ++frameCount;
+    BeginFrames(std::span<const double>(&now, 1));
+}
+
+void TimeState::DeltasFor(std::span<const double> marks, std::vector<float>& out) const {
+    out.clear();
+    double last = last_;
+    for (double now : marks) {
+        out.push_back(static_cast<float>(std::clamp(now - last, 0.0, double(kMaximumDeltaTime))));
+        last = now;
+    }
+}
+
+void TimeState::BeginFrames(std::span<const double> marks) {
+    DeltasFor(marks, steps_);
+    if (!marks.empty()) last_ = marks.back();
+    float unscaled = 0.0f;
+    float scaled = 0.0f;
+    for (float d : steps_) {
+        const float s = d * timeScale;
+        time += s;
+        unscaledTime += d;
+        unscaled += d;
+        scaled += s;
+        ++frameCount;
+    }
+    unscaledDeltaTime = unscaled;
+    deltaTime = scaled;
+}
+
+TimeState* CurrentTime() {
+    Engine* e = Engine::TryGet();
+    return e ? &e->time() : nullptr;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 // written for (Time::deltaTime()).
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "engine/time/Clock.h"
 
@@ -17,6 +19,17 @@ class TimeState {
 
     // Called once at the start of each frame.
     void BeginFrame();
+    // A frame standing for several: `marks` are the clock readings the
+    // skipped frames would have started at, the last one now. The sums
+    // (time, unscaledTime) add each delta in turn, exactly as those frames
+    // would; deltaTime is their total.
+    void BeginFrames(std::span<const double> marks);
+
+    // The unscaled deltas this frame stands for, in order (one in a plain
+    // frame). Accumulators that must match frame by frame add them one by one.
+    std::span<const float> steps() const { return steps_; }
+    // The deltas a frame would get if the clock read each of `marks` in turn.
+    void DeltasFor(std::span<const double> marks, std::vector<float>& out) const;
 
     float deltaTime = 0.0f;          // scaled, clamped
     float unscaledDeltaTime = 0.0f;  // clamped
@@ -35,7 +48,11 @@ class TimeState {
     std::shared_ptr<WallClock> wall_;
     double start_ = 0.0;
     double last_ = 0.0;
+    std::vector<float> steps_;
 };
+
+// The current engine's time, or null outside one.
+TimeState* CurrentTime();
 
 struct Time {
     static float deltaTime();

@@ -346,10 +346,48 @@ double Tweens::Total(const Slot& s) const {
 }
 
 void Tweens::Step() {
+    // A frame standing for several plays each of them in turn.
+    const std::span<const float> steps = time_.steps();
+    const long last = time_.frameCount;
+    if (steps.size() <= 1) {
+        StepOne(time_.deltaTime, time_.unscaledDeltaTime, last);
+        return;
+    }
+    for (size_t k = 0; k < steps.size(); ++k)
+        StepOne(steps[k] * time_.timeScale, steps[k],
+                last - static_cast<long>(steps.size() - 1 - k));
+}
+
+int Tweens::FramesBeforeDue(std::span<const float> upcoming, float timeScale) const {
+    int frames = static_cast<int>(upcoming.size());
+    for (const Slot& s : slots_) {
+        if (s.state != State::Alive || s.parent != kNoParent || s.paused) continue;
+        // A sequence's callbacks fall anywhere inside it: no frame is skipped.
+        if (s.kind == Kind::Sequence) return 1;
+        const double total = Total(s);
+        if (!std::isfinite(total)) continue;
+        float delay = s.delayLeft;
+        double position = s.position;
+        for (int i = 0; i < frames; ++i) {
+            float dt = s.unscaled ? upcoming[i] : upcoming[i] * timeScale;
+            if (delay > 0.0f) {
+                delay -= dt;
+                if (delay > 0.0f) continue;
+                dt = -delay;
+                delay = 0.0f;
+            }
+            position += dt;
+            if (position >= total - kTimeEpsilon) {
+                frames = i + 1;
+                break;
+            }
+        }
+    }
+    return frames;
+}
+
+void Tweens::StepOne(float scaled, float unscaled, long frame) {
     ++busy_;
-    const float scaled = time_.deltaTime;
-    const float unscaled = time_.unscaledDeltaTime;
-    const long frame = time_.frameCount;
     const size_t count = slots_.size();
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots_[i];
@@ -358,6 +396,8 @@ void Tweens::Step() {
             MarkDead(s);
             continue;
         }
+        // Made in a later frame of those this one stands for: not there yet.
+        if (s.createdFrame > frame) continue;
         // Made during this frame: this frame's time passed before it existed.
         float dt = s.createdFrame == frame ? 0.0f : (s.unscaled ? unscaled : scaled);
         if (s.delayLeft > 0.0f) {

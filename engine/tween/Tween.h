@@ -120,6 +120,9 @@ class Tweens {
 
     // The tween phase of a frame.
     void Step();
+    // Of the frames with these unscaled deltas, how many can pass as one
+    // before a tween completes (it completes in the last of them).
+    int FramesBeforeDue(std::span<const float> upcoming, float timeScale) const;
 
     int activeCount() const { return alive_; }
     // Kills every tween aimed at `target`; returns how many.
@@ -193,6 +196,7 @@ class Tweens {
     Tween HandleOf(std::uint32_t index) const;
     std::uint32_t Allocate();
     double Total(const Slot& s) const;
+    void StepOne(float scaled, float unscaled, long frame);
     void Seek(Slot& s, double position, bool toEnd = false);
     void SeekSequence(Slot& s, double t);
     void Capture(Slot& s);

@@ -69,8 +69,14 @@ TestAdNetwork* AdManager::testNetwork() const {
 }
 
 void AdManager::Update() {
+    // Frame by frame, also when one frame stands for several.
+    const eng::TimeState* t = eng::CurrentTime();
+    if (!t) return;
+    for (float d : t->steps()) Advance(d);
+}
+
+void AdManager::Advance(float dt) {
     if (!adapter_) return;
-    const float dt = eng::Time::unscaledDeltaTime();
     adapter_->Update(dt);
     if (!adapter_->IsInitialized()) return;
     interLogEvent.Update(dt);

@@ -65,6 +65,7 @@ class AdManager : public SingletonMonoBehavior<AdManager> {
 
   protected:
     void Update() override;
+    void Advance(float dt);
 
   private:
     void OnInterstitialClosed();

@@ -15,7 +15,10 @@ void TipGift::InitDic() {
 }
 
 void TipGift::m_Update() {
-    Advance(eng::Time::deltaTime());
+    // Frame by frame, also when one frame stands for several.
+    const eng::TimeState* t = eng::CurrentTime();
+    if (!t) return;
+    for (float d : t->steps()) Advance(d * t->timeScale);
 }
 
 void TipGift::Advance(float dt) {

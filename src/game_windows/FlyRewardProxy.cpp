@@ -90,7 +90,7 @@ void FlyRewardProxy::Update() {
         else
             Show();
     }
-    if (n->activeSelf() && !isRecycle && eng::Time::time() - startTime >= REWARD_DISAPPEAR_TIME) {
+    if (n->activeSelf() && !isRecycle && disappear_.Passed()) {
         isRecycle = true;
         StopAnim();
         RecycleMove();
@@ -125,6 +125,7 @@ void FlyRewardProxy::Reset() {
     isRecycle = false;
     n->SetPosition(spawnPos);
     startTime = eng::Time::time();
+    disappear_.Set(startTime, REWARD_DISAPPEAR_TIME);
     dir = 1;
     if (moveTW) moveTW.Kill(false);
     moveTW = eng::DOMove(n, repePos, ENTRY_TIME).SetEase(eng::Ease::InOutQuad).OnComplete([this] {

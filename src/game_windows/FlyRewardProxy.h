@@ -12,6 +12,7 @@
 
 #include "core/Send.h"
 #include "engine/scene/Node.h"
+#include "engine/time/PeriodicTimer.h"
 #include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
@@ -75,6 +76,8 @@ class FlyRewardProxy {
     bool shown() const;
 
   private:
+    // REWARD_DISAPPEAR_TIME after startTime.
+    eng::GameTimeMark disappear_;
     void OnShowFlyReward(ObjArray& objs);
     void ActivateModel(FlyRewardType type);
     eng::Node* node() const { return ItemGO.Get(); }

@@ -59,11 +59,10 @@ void MainWindow::Update() {
     topPanelProxy->Update();
     if (WorldMgr::Instance().PerSecondIncome() == 0.0) return;
     if (UnlockWindow* unlock = UnlockWindow::Instance(); unlock && unlock->IsOpen()) return;
-    showFlyTimer += eng::Time::deltaTime();
-    if (showFlyTimer >= showFlyTime) {
-        showFlyTimer = 0.0f;
-        ShowFlyMoney();
-    }
+    if (showFlyTimer.period().count() != showFlyTime && showFlyTime > 0.0f)
+        showFlyTimer = eng::PeriodicTimer(std::chrono::duration<float>(showFlyTime),
+                                          eng::TimeBase::Game, eng::Overrun::Drop);
+    for (int n = showFlyTimer.Tick(); n > 0; --n) ShowFlyMoney();
 }
 
 void MainWindow::ShowFlyMoney() {

@@ -7,6 +7,7 @@
 
 #include "core/BroadcastCallBack.h"
 #include "core/Send.h"
+#include "engine/time/PeriodicTimer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Widgets.h"
 #include "game_windows/FlyRewardProxy.h"
@@ -34,7 +35,9 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     eng::Handle<eng::Button> btnDoubleIncome;
     eng::Handle<eng::Node> flyMoneyRoot;
     float showFlyTime = 3.0f;
-    float showFlyTimer = 0.0f;
+    // Paced by showFlyTime (read from the window's asset, so made at the first update).
+    eng::PeriodicTimer showFlyTimer{std::chrono::duration<float>(3.0f), eng::TimeBase::Game,
+                                    eng::Overrun::Drop};
     float incomeTime = 60.0f;
     eng::Handle<eng::Node> flyMoneyGO;
 

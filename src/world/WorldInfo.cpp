@@ -57,9 +57,11 @@ void WorldInfo::InitPersecondIncome() {
 }
 
 void WorldInfo::m_Update() {
-    if (incomeTimer.Tick() == 0) return;
-    const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
-    CurrencyMgr::Instance().AddCoin(f * PerSecondIncome);
+    // One payment per second, also when one frame stands for several.
+    for (int n = incomeTimer.Tick(); n > 0; --n) {
+        const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
+        CurrencyMgr::Instance().AddCoin(f * PerSecondIncome);
+    }
 }
 
 void WorldInfo::AddPersecondIncomeIncome(double addValue) {

@@ -37,6 +37,22 @@ cmp -s "$tmp/f/timeline.csv" "$tmp/x/timeline.csv" || fail "the exact mode gave 
 cmp -s <(sed 5d "$tmp/f/report.md") <(sed 5d "$tmp/x/report.md") ||
   fail "the exact mode gave another report: $(diff <(sed 5d "$tmp/f/report.md") <(sed 5d "$tmp/x/report.md") | head -5)"
 
+# Frames between the moments anything falls due run as one by default;
+# --step off runs each on its own and must report the same run, through the
+# tutorial, the saving for scenes, absences and the offline window.
+"$sim" --hours 1 --seed 3 --step off --out "$tmp/s" >/dev/null 2>&1 || fail "run without the step failed"
+cmp -s "$tmp/a/timeline.csv" "$tmp/s/timeline.csv" || fail "the step gave another timeline"
+cmp -s <(sed 5d "$tmp/a/report.md") <(sed 5d "$tmp/s/report.md") ||
+  fail "the step gave another report: $(diff <(sed 5d "$tmp/a/report.md") <(sed 5d "$tmp/s/report.md") | head -5)"
+
 "$sim" --hours 1 --away 20 --session 20 --out "$tmp/c" >/dev/null 2>&1 || fail "run with absences failed"
 grep -q "## Offline earnings" "$tmp/c/report.md" || fail "no offline earnings after absences"
+"$sim" --hours 1 --away 20 --session 20 --policy cheapest --out "$tmp/d" >/dev/null 2>&1 || fail "cheapest run failed"
+"$sim" --hours 1 --away 20 --session 20 --policy cheapest --step off --out "$tmp/e" >/dev/null 2>&1 ||
+  fail "cheapest run without the step failed"
+cmp -s "$tmp/d/timeline.csv" "$tmp/e/timeline.csv" || fail "the step gave another timeline with absences"
+cmp -s <(sed 5d "$tmp/d/report.md") <(sed 5d "$tmp/e/report.md") ||
+  fail "the step gave another report with absences: $(diff <(sed 5d "$tmp/d/report.md") <(sed 5d "$tmp/e/report.md") | head -5)"
+"$sim" --hours 1 --step sometimes --out "$tmp/never" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--step sometimes: want exit 2"
 echo ok

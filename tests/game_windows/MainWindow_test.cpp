@@ -90,7 +90,7 @@ TEST_F(Hud, PopUpsRiseEveryThreeSecondsWhileTheGymEarns) {
     // Nothing earned: no pop-up, and the wait does not build up.
     Step(10.0);
     EXPECT_TRUE(PopUps().empty());
-    EXPECT_FLOAT_EQ(Main().showFlyTimer, 0.0f);
+    EXPECT_FLOAT_EQ(Main().showFlyTimer.elapsed().count(), 0.0f);
 
     BuyFirstTask();
     Step(2.9);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -113,6 +114,153 @@ TEST_F(PeriodicTimerFrames, GameTimeIsScaledAndRealTimeIsNotButPauseHoldsBoth) {
         EXPECT_EQ(g, c.game);
         EXPECT_EQ(r, c.real);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a timer reports frame by frame: the frame index (from 1) and the
+// periods completed, on plain 1/60 s frames, or on frames standing for as
+// many as the engine says nothing falls due in (each after a plain one).
+struct Fired {
+    std::vector<std::pair<long, int>> ticks;
+    float elapsed = 0.0f;
+};
+
+template <class Rep>
+Fired RunTimer(Rep period, eng::TimeBase base, eng::Overrun overrun, float scale, bool skip) {
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine(eng::EngineConfig{clock, nullptr});
+    eng::Time::SetTimeScale(scale);
+    eng::BasicPeriodicTimer<Rep> t(std::chrono::duration<Rep>(period), base, overrun);
+    Fired out;
+    const double dt = 1.0 / 60.0;
+    std::vector<double> marks, ahead;
+    std::vector<float> upcoming;
+    bool settle = true;
+    const long last = 60 * 20;
+    while (engine.time().frameCount < last) {
+        int n = 1;
+        if (skip && !settle) {
+            ahead.clear();
+            double now = clock->Now();
+            const long left = std::min(60L, last - engine.time().frameCount);
+            for (long i = 0; i < left; ++i) ahead.push_back(now += dt);
+            engine.time().DeltasFor(ahead, upcoming);
+            n = engine.FramesBeforeDue(upcoming);
+        }
+        settle = n > 1;
+        marks.clear();
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(dt);
+            marks.push_back(clock->Now());
+        }
+        engine.Frame(marks);
+        if (const int p = t.Tick()) out.ticks.emplace_back(engine.time().frameCount, p);
+    }
+    out.elapsed = static_cast<float>(t.elapsed().count());
+    return out;
+}
+
+TEST(PeriodicTimerSkip, FiresOnTheSameFramesWhenFramesBetweenDueMomentsRunAsOne) {
+    struct Case {
+        double period;
+        eng::TimeBase base;
+        eng::Overrun overrun;
+        float scale;
+    };
+    const Case cases[] = {
+        {1.0, eng::TimeBase::Game, eng::Overrun::Carry, 1.0f},
+        {1.0, eng::TimeBase::Game, eng::Overrun::Carry, 2.0f},
+        {0.3, eng::TimeBase::Real, eng::Overrun::Drop, 2.0f},
+        {2.5, eng::TimeBase::Game, eng::Overrun::Drop, 1.0f},
+        {130.0 / 60.0, eng::TimeBase::Real, eng::Overrun::Carry, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.period << " s at x" << c.scale);
+        const Fired plainF = RunTimer<float>(float(c.period), c.base, c.overrun, c.scale, false);
+        const Fired skipF = RunTimer<float>(float(c.period), c.base, c.overrun, c.scale, true);
+        EXPECT_EQ(plainF.ticks, skipF.ticks);
+        EXPECT_EQ(plainF.elapsed, skipF.elapsed);
+        const Fired plainD = RunTimer<double>(c.period, c.base, c.overrun, c.scale, false);
+        const Fired skipD = RunTimer<double>(c.period, c.base, c.overrun, c.scale, true);
+        EXPECT_EQ(plainD.ticks, skipD.ticks);
+        EXPECT_EQ(plainD.elapsed, skipD.elapsed);
+        EXPECT_FALSE(plainD.ticks.empty());
+    }
+}
+
+// A frame standing for several adds each delta to the clocks' sums in turn.
+TEST(PeriodicTimerSkip, AFrameStandingForSeveralSumsTimeAsTheyWould) {
+    auto run = [](bool skip) {
+        auto clock = std::make_shared<eng::ManualClock>();
+        eng::Engine engine(eng::EngineConfig{clock, nullptr});
+        eng::Time::SetTimeScale(1.5f);
+        std::vector<double> marks;
+        for (int i = 0; i < 600; ++i) {
+            clock->Advance(1.0 / 60.0);
+            marks.push_back(clock->Now());
+            if (!skip || marks.size() == 37) {
+                engine.Frame(marks);
+                marks.clear();
+            }
+        }
+        if (!marks.empty()) engine.Frame(marks);
+        const eng::TimeState& t = engine.time();
+        return std::vector<double>{t.time, t.unscaledTime, double(t.frameCount)};
+    };
+    EXPECT_EQ(run(false), run(true));
+}
+
+}  // namespace
+
+namespace {
+
+// The first frame on which game time is `seconds` past the start, compared
+// by hand on plain frames, or by a mark on frames standing for as many as
+// the engine allows.
+long FirstPassed(float seconds, float scale, bool skip) {
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine(eng::EngineConfig{clock, nullptr});
+    eng::Time::SetTimeScale(scale);
+    engine.Frame();
+    const float start = eng::Time::time();
+    eng::GameTimeMark mark;
+    mark.Set(start, seconds);
+    mark.Passed();  // its owner looks every frame
+    const double dt = 1.0 / 60.0;
+    std::vector<double> marks, ahead;
+    std::vector<float> upcoming;
+    while (engine.time().frameCount < 6000) {
+        int n = 1;
+        if (skip) {
+            ahead.clear();
+            double now = clock->Now();
+            for (int i = 0; i < 60; ++i) ahead.push_back(now += dt);
+            engine.time().DeltasFor(ahead, upcoming);
+            n = engine.FramesBeforeDue(upcoming);
+        }
+        marks.clear();
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(dt);
+            marks.push_back(clock->Now());
+        }
+        engine.Frame(marks);
+        const bool passed = skip ? mark.Passed() : eng::Time::time() - start >= seconds;
+        if (passed) return engine.time().frameCount;
+    }
+    return -1;
+}
+
+TEST(GameTimeMark, IsPassedOnTheSameFrameWhenFramesBeforeItRunAsOne) {
+    for (float seconds : {0.5f, 7.3f, 30.0f})
+        for (float scale : {1.0f, 2.0f}) {
+            SCOPED_TRACE(testing::Message() << seconds << " s at x" << scale);
+            const long plain = FirstPassed(seconds, scale, false);
+            ASSERT_GT(plain, 0);
+            EXPECT_EQ(plain, FirstPassed(seconds, scale, true));
+        }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -320,6 +321,54 @@ TEST_F(TweenTest, KillTargetAndTimers) {
     ASSERT_EQ(seen.size(), 4u);
     EXPECT_DOUBLE_EQ(seen[1], 1.5e15);  // doubles all the way, no float rounding
     EXPECT_DOUBLE_EQ(seen[3], 2e15);
+}
+
+}  // namespace
+
+namespace {
+
+// Completion frames and the end position of a move, a delayed call and an
+// unscaled call, on plain frames or on frames standing for as many as the
+// tweens say nothing completes in.
+std::vector<double> RunTweens(bool skip) {
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine(eng::EngineConfig{clock, nullptr});
+    eng::Time::SetTimeScale(1.25f);
+    eng::Node* node = engine.scenes().active().CreateRoot("Box");
+    std::vector<double> out;
+    auto done = [&] { out.push_back(double(engine.time().frameCount)); };
+    eng::DOLocalMove(node, {3, 0, 0}, 2.2f).OnComplete(done);
+    eng::DelayedCall(0.7f, done);
+    eng::DelayedCall(1.9f, done, true);
+    const double dt = 1.0 / 60.0;
+    std::vector<double> marks, ahead;
+    std::vector<float> upcoming;
+    engine.Frame();  // the tweens start
+    while (engine.time().frameCount < 240) {
+        int n = 1;
+        if (skip) {
+            ahead.clear();
+            double now = clock->Now();
+            const long left = std::min(60L, 240 - engine.time().frameCount);
+            for (long i = 0; i < left; ++i) ahead.push_back(now += dt);
+            engine.time().DeltasFor(ahead, upcoming);
+            n = eng::Tweens::Get().FramesBeforeDue(upcoming, engine.time().timeScale);
+        }
+        marks.clear();
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(dt);
+            marks.push_back(clock->Now());
+        }
+        engine.Frame(marks);
+    }
+    out.push_back(node->localPosition().x);
+    return out;
+}
+
+TEST(TweenSkip, TweensCompleteOnTheSameFramesWhenFramesBetweenRunAsOne) {
+    const std::vector<double> plain = RunTweens(false);
+    ASSERT_EQ(plain.size(), 4u);
+    EXPECT_EQ(plain, RunTweens(true));
 }
 
 }  // namespace
