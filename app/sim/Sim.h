@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolMgr.h"
+
 namespace sim {
 
 enum class Policy { Greedy, Cheapest, Random };
@@ -28,6 +30,8 @@ struct SimOptions {
     // Off, nothing only drawn runs (the report is the same, faster).
     bool exact = false;
     std::string dataDir;  // empty: a temporary folder, removed afterwards
+    // How the report writes amounts; unset: as the stored setting says.
+    std::optional<NumberNotation> notation;
 };
 
 struct TimelineRow {
@@ -85,6 +89,7 @@ struct SimResult {
     std::vector<OfflineVisit> offline;
     std::vector<std::string> firstErrors;
     SimStats stats;
+    NumberNotation notation = NumberNotation::Suffix;  // of the report's amounts
     std::string error;  // the run could not start
 };
 

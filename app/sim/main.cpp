@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Sim.h"
 #include "engine/assets/Content.h"
@@ -19,11 +20,13 @@ const char* kUsage =
     "usage: cowbell-sim [--hours H] [--seed S] [--policy greedy|cheapest|random] [--ads none|all]\n"
     "                   [--away MINUTES] [--session MINUTES] [--fps N] [--out DIR] [--data-dir "
     "DIR]\n"
+    "                   [--notation suffix|scientific|engineering]\n"
     "Plays H hours (default 8) and writes DIR/timeline.csv, DIR/report.md and DIR/progress.svg\n"
     "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
     "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n"
     "--fps runs every frame at N per second with animators and effects (the exact mode; the\n"
-    "report is the same, only slower).\n";
+    "report is the same, only slower). --notation writes the report's amounts so (default: as\n"
+    "the data folder's stored setting).\n";
 
 bool ParseNumber(const char* text, double& out) {
     const char* end = text + std::strlen(text);
@@ -88,6 +91,16 @@ int main(int argc, char** argv) {
             opt.exact = true;
         } else if (a == "--out") {
             out = v;
+        } else if (a == "--notation") {
+            const std::string_view name = v;
+            if (name == "suffix")
+                opt.notation = NumberNotation::Suffix;
+            else if (name == "scientific")
+                opt.notation = NumberNotation::Scientific;
+            else if (name == "engineering")
+                opt.notation = NumberNotation::Engineering;
+            else
+                ok = false;
         } else if (a == "--data-dir") {
             opt.dataDir = v;
         } else {
