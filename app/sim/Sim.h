@@ -90,7 +90,7 @@ struct SimResult {
     std::vector<std::string> firstErrors;
     SimStats stats;
     NumberNotation notation = NumberNotation::Suffix;  // of the report's amounts
-    std::string error;  // the run could not start
+    std::string error;                                 // the run could not start
 };
 
 // Fraction of the run done, about once per played minute.

@@ -63,8 +63,8 @@ int FittedSize(const Text& t, TextStyle style, int target, int height) {
         }
         found = lo;
     }
-    m = {t.revision(), t.fontSize, style.wrapWidth, height, target, found, style.bold,
-         style.lineSpacing};
+    m = {t.revision(), t.fontSize, style.wrapWidth, height,
+         target,       found,      style.bold,      style.lineSpacing};
     return found;
 }
 }  // namespace
@@ -76,7 +76,8 @@ TextStyle DrawStyleOf(const Text& t, float pixelsPerUnit) {
     style.wrapWidth = std::max(1, int(std::floor(width * pixelsPerUnit)));
     if (Text::sizeScale != 1.0f && rt) {
         const int height = int(std::floor(rt->rect().height * pixelsPerUnit));
-        style.pixelSize = FittedSize(t, style, PixelSize(t, pixelsPerUnit, Text::sizeScale), height);
+        style.pixelSize =
+            FittedSize(t, style, PixelSize(t, pixelsPerUnit, Text::sizeScale), height);
     }
     return style;
 }

@@ -294,9 +294,8 @@ void CameraMgr::CameraFocusOn(const glm::vec3& pos, std::function<void()> action
                          focusTween = ToolMgr::Timer(0.5f, [this, h] {
                              eng::Node* n = h.Get();
                              if (!n) return;
-                             focusTween =
-                                 eng::DOMove(n, orinalPos, MotionTime(CAMERA_CHANGE_TIME))
-                                     .OnComplete([this] { isChanging = false; });
+                             focusTween = eng::DOMove(n, orinalPos, MotionTime(CAMERA_CHANGE_TIME))
+                                              .OnComplete([this] { isChanging = false; });
                          });
                      });
 }

@@ -1,7 +1,6 @@
 #include "window_framework/BaseWindow.h"
 
 #include "core/ToolMgr.h"
-
 #include "engine/log/Log.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/WindowMgr.h"

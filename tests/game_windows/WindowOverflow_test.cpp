@@ -31,8 +31,8 @@
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "data/LanguageMgr.h"
-#include "data/SettingsMgr.h"
 #include "data/RefEnums.h"
+#include "data/SettingsMgr.h"
 #include "economy/TipGiftInfo.h"
 #include "economy/TipMgr.h"
 #include "engine/assets/Content.h"
@@ -123,8 +123,8 @@ std::vector<Case> AllCases() {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.window + "_" + Shown(info.param.column) +
-                       (info.param.large ? "_LargeText" : "");
+    std::string name =
+        info.param.window + "_" + Shown(info.param.column) + (info.param.large ? "_LargeText" : "");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
