@@ -18,6 +18,7 @@
 #include "core/Random.h"
 #include "core/Send.h"
 #include "core/Singleton.h"
+#include "core/ToolMgr.h"
 #include "data/RefAchievement.h"
 #include "economy/AchievementMgr.h"
 #include "economy/BoostMgr.h"
@@ -151,6 +152,7 @@ class Simulation {
         const double session = opt_.awayMinutes > 0 ? opt_.sessionMinutes * 60.0 : total + 1.0;
 
         if (!Boot()) return Finish(wallStart);
+        result_.notation = opt_.notation.value_or(ToolMgr::Instance().notation);
         RecordInitial();
         double sessionPlayed = 0.0;
         bool settle = true;

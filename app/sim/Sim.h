@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ToolMgr.h"
+
 namespace sim {
 
 enum class Policy { Greedy, Cheapest, Random };
@@ -31,6 +33,8 @@ struct SimOptions {
     // report is the same). Off: every frame runs on its own.
     bool step = true;
     std::string dataDir;  // empty: a temporary folder, removed afterwards
+    // How the report writes amounts; unset: as the stored setting says.
+    std::optional<NumberNotation> notation;
 };
 
 struct TimelineRow {
@@ -96,7 +100,8 @@ struct SimResult {
     std::vector<OfflineVisit> offline;
     std::vector<std::string> firstErrors;
     SimStats stats;
-    std::string error;  // the run could not start
+    NumberNotation notation = NumberNotation::Suffix;  // of the report's amounts
+    std::string error;                                 // the run could not start
 };
 
 // Fraction of the run done, about once per played minute.

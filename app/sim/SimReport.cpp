@@ -11,7 +11,10 @@ namespace sim {
 
 namespace {
 
-// 1234567 -> "1.23M"; plain below ten thousand.
+// The notation the amounts below are written in (the run's).
+NumberNotation reportNotation = NumberNotation::Suffix;
+
+// 1234567 -> "1.23M" (or "1.23e6" in either power form); plain below ten thousand.
 std::string Amount(double v) {
     static const char* units[] = {"", "K", "M", "B", "T", "aa", "ab", "ac", "ad", "ae"};
     char buf[64];
@@ -20,6 +23,8 @@ std::string Amount(double v) {
         std::snprintf(buf, sizeof buf, "%.0f", v);
         return buf;
     }
+    if (reportNotation == NumberNotation::Scientific) return ToolMgr::Scientific(v);
+    if (reportNotation == NumberNotation::Engineering) return ToolMgr::Engineering(v);
     int u = 0;
     double x = v;
     while (std::fabs(x) >= 1000 && u < 9) {
@@ -75,6 +80,7 @@ bool WriteTimeline(const SimResult& r, const std::string& path, std::string* err
 
 bool WriteReport(const SimResult& r, const std::string& path, std::string* error) {
     const SimOptions& o = r.options;
+    reportNotation = r.notation;
     std::ostringstream out;
     char buf[256];
     out << "# Balance run\n\n";

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "Sim.h"
 #include "engine/assets/Content.h"
@@ -19,14 +20,20 @@ const char* kUsage =
     "usage: cowbell-sim [--hours H] [--seed S] [--policy greedy|cheapest|random] [--ads none|all]\n"
     "                   [--away MINUTES] [--session MINUTES] [--fps N] [--out DIR] [--data-dir "
     "DIR]\n"
+    "                   [--notation suffix|scientific|engineering]\n"
     "Plays H hours (default 8) and writes DIR/timeline.csv, DIR/report.md and DIR/progress.svg\n"
     "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
     "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n"
     "--fps runs every frame at N per second with animators and effects (the exact mode; the\n"
-    "report is the same, only slower). --step off runs every frame on its own instead of\n"
-    "running the frames between the moments anything falls due as one (the report is the same).\n";
+    "report is the same, only slower). --step off runs every frame on its own instead of
+    "
+    "running the frames between the moments anything falls due as one (the report is the same).
+    "
+    "--notation writes the report's amounts so (default: as the data folder's stored setting).
+    ";
 
-bool ParseNumber(const char* text, double& out) {
+    bool
+    ParseNumber(const char* text, double& out) {
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
     return ec == std::errc{} && p == end && std::isfinite(out);
@@ -92,6 +99,16 @@ int main(int argc, char** argv) {
             opt.step = std::strcmp(v, "on") == 0;
         } else if (a == "--out") {
             out = v;
+        } else if (a == "--notation") {
+            const std::string_view name = v;
+            if (name == "suffix")
+                opt.notation = NumberNotation::Suffix;
+            else if (name == "scientific")
+                opt.notation = NumberNotation::Scientific;
+            else if (name == "engineering")
+                opt.notation = NumberNotation::Engineering;
+            else
+                ok = false;
         } else if (a == "--data-dir") {
             opt.dataDir = v;
         } else {

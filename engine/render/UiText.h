@@ -15,10 +15,12 @@ namespace eng {
 std::vector<GlyphRun> GlyphRunsOf(const Text& t, const glm::vec4& baseColor);
 
 // The style drawn at `pixelsPerUnit` screen pixels per local unit of the
-// widget: lines wrap at the rectangle's width.
+// widget: lines wrap at the rectangle's width, and the size is the widget's
+// times Text::sizeScale as far as the rectangle has room for it.
 TextStyle DrawStyleOf(const Text& t, float pixelsPerUnit);
 
-// Preferred size for layout (Text::measurer): unwrapped, one pixel per unit.
+// Preferred size for layout (Text::measurer): unwrapped, one pixel per unit,
+// at the full Text::sizeScale.
 glm::vec2 MeasureText(const Text& t);
 
 }  // namespace eng

@@ -237,6 +237,7 @@ void Text::SetRichText(bool on) {
 void Text::SetText(std::string value) {
     if (value == text_ && !(runs_.empty() && !value.empty())) return;
     text_ = std::move(value);
+    ++revision_;
     if (richText) {
         runs_ = ParseRichText(text_);
     } else {
@@ -264,10 +265,11 @@ glm::vec2 Text::preferredSize() const {
             ++lines;
             continue;
         }
-        width += (c >= 0x2E80 ? 1.0f : 0.55f) * static_cast<float>(fontSize);
+        width += (c >= 0x2E80 ? 1.0f : 0.55f) * static_cast<float>(fontSize) * sizeScale;
     }
     widest = std::max(widest, width);
-    return {widest, static_cast<float>(lines) * static_cast<float>(fontSize) * 1.15f * lineSpacing};
+    return {widest, static_cast<float>(lines) * static_cast<float>(fontSize) * sizeScale * 1.15f *
+                        lineSpacing};
 }
 
 }  // namespace eng

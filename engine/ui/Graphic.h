@@ -3,6 +3,7 @@
 // canvas space, the colour (with group opacity and button tint), the sprite
 // name, fill settings, text runs and the clip rectangle.
 
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <string>
@@ -148,9 +149,26 @@ class Text : public Graphic, public ILayoutElement {
     float preferredHeight() const override { return preferredSize().y; }
     static inline std::function<glm::vec2(const Text&)> measurer;
 
+    // Every text is drawn this many times its font size (the player's text
+    // size). Where its rectangle has no room for all of it, a text grows only
+    // as far as it still fits, never below its own size.
+    static inline float sizeScale = 1.0f;
+    // Changes with every new text: what the renderer's fitted size was found for.
+    std::uint32_t revision() const { return revision_; }
+    // The renderer's last fitted size, kept while nothing it depends on changes.
+    struct FitMemo {
+        std::uint32_t revision = 0;
+        int fontSize = 0, wrapWidth = 0, height = 0, target = 0;
+        int pixelSize = 0;
+        bool bold = false;
+        float lineSpacing = 0.0f;
+    };
+    mutable FitMemo fitMemo;
+
   private:
     std::string text_;
     std::vector<TextRun> runs_;
+    std::uint32_t revision_ = 0;
 };
 
 class Shadow : public Component {

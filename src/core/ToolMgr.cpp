@@ -133,6 +133,7 @@ std::string ToolMgr::ACNum(double num, bool getFloat, int unitCount) const {
                                : Format::Number(num, getFloat ? "#0.0" : "#0");
     }
     if (notation == NumberNotation::Scientific) return Scientific(num);
+    if (notation == NumberNotation::Engineering) return Engineering(num);
     int u = 0;
     // Up to twelve integer digits the cut amount's cents are exact in a double
     // and "#0.00" writes them as they are.
@@ -187,6 +188,52 @@ int SignificantDigits(const char* text, const char* end, char* digits, const cha
     return n;
 }
 }  // namespace
+
+namespace {
+// The first significant digits of |num| (at least 15 correct, as the formats
+// see it) and its power of ten.
+int DecimalDigits(double num, char* digits, int& power) {
+    // The shortest digits give the same first three unless the fourth to the
+    // fifteenth are all nines, where the rounding to fifteen may carry.
+    char buf[64];
+    const char* exp = nullptr;
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific);
+    int n = SignificantDigits(buf, r.ptr, digits, exp);
+    bool nines = n >= 15;
+    for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
+    if (nines) {
+        r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+        n = SignificantDigits(buf, r.ptr, digits, exp);
+    }
+    power = 0;
+    std::from_chars(*exp == '+' ? exp + 1 : exp, r.ptr, power);
+    return n;
+}
+}  // namespace
+
+std::string ToolMgr::Engineering(double num) {
+    if (num == 0.0) return "0";
+    char digits[32];
+    int power = 0;
+    const int n = DecimalDigits(num, digits, power);
+    auto at = [&](int k) { return k < n ? digits[k] : '0'; };
+    // Floor division: 1.5e-4 is 150e-6.
+    const int shift = ((power % 3) + 3) % 3;
+    power -= shift;
+    char out[32];
+    char* o = out;
+    if (num < 0) *o++ = '-';
+    for (int k = 0; k <= shift; ++k) *o++ = at(k);
+    bool zeros = true;
+    for (int k = shift + 1; k < 3; ++k) zeros = zeros && at(k) == '0';
+    if (!zeros) {
+        *o++ = '.';
+        for (int k = shift + 1; k < 3; ++k) *o++ = at(k);
+    }
+    *o++ = 'e';
+    o = std::to_chars(o, out + sizeof out, power).ptr;
+    return std::string(out, o);
+}
 
 std::string ToolMgr::Scientific(double num) {
     // The digits of the amount as the formats see it (15 significant, correctly

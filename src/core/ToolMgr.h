@@ -26,8 +26,9 @@ class Text;
 }  // namespace eng
 
 // How amounts of a thousand and more are written: with the unit suffixes of
-// the units table (1.50K), or in scientific form (1.50e3). A player setting.
-enum class NumberNotation : int { Suffix = 0, Scientific = 1 };
+// the units table (1.50K), in scientific form (1.50e3), or in engineering
+// form, powers of a thousand (12.3e6). A player setting.
+enum class NumberNotation : int { Suffix = 0, Scientific = 1, Engineering = 2 };
 
 class ToolMgr : public Singleton<ToolMgr> {
   public:
@@ -35,6 +36,9 @@ class ToolMgr : public Singleton<ToolMgr> {
 
     // Set by the settings (stored there); every ACNum follows it.
     NumberNotation notation = NumberNotation::Suffix;
+    // Set by the settings: camera flights become cuts, window animations
+    // fades, and nothing shakes. Read where each motion starts.
+    bool reducedMotion = false;
 
     // Every displayed amount: at most `unitCount` integer digits, then a unit
     // suffix from the units table (1.50K, 12.34M). Amounts below the limit,
@@ -46,6 +50,9 @@ class ToolMgr : public Singleton<ToolMgr> {
     std::string ACNumAs(NumberNotation as, double num) const;
     // The scientific form of an amount at or above the limit.
     static std::string Scientific(double num);
+    // The engineering form: the power of ten a multiple of three, three cut
+    // significant digits ("1.23e6", "12.3e6", "123e6"), a fraction of zeros dropped.
+    static std::string Engineering(double num);
     // Suffix for `Units` steps of one thousand; "" outside the table.
     std::string GetUnit(int Units) const;
     static std::string_view UnitOf(int Units);

@@ -68,7 +68,7 @@ eng::Sequence CameraShake(eng::Node* camera, float duration, float strength, int
 
 void TransformHelper::HitShack(eng::Node* camera) {
     eng::Time::SetTimeScale(0.2f);
-    if (camera) CameraShake(camera, 0.1f, 0.05f, 80);
+    if (camera && !ToolMgr::Instance().reducedMotion) CameraShake(camera, 0.1f, 0.05f, 80);
     CoDelegator::Coroutine(EndHitPause());
 }
 

@@ -27,11 +27,17 @@ void SettingWindow::InitCtrl() {
     btnSound = Util::GetChildControl<eng::Button>(node(), SOUND_PATH);
     btnSuffix = Util::GetChildControl<eng::Button>(node(), SUFFIX_PATH);
     btnScientific = Util::GetChildControl<eng::Button>(node(), SCIENTIFIC_PATH);
+    btnEngineering = Util::GetChildControl<eng::Button>(node(), ENGINEERING_PATH);
+    btnNormalText = Util::GetChildControl<eng::Button>(node(), NORMAL_TEXT_PATH);
+    btnLargeText = Util::GetChildControl<eng::Button>(node(), LARGE_TEXT_PATH);
+    btnMotion = Util::GetChildControl<eng::Button>(node(), MOTION_PATH);
     const ToolMgr& tool = ToolMgr::Instance();
     if (eng::Text* t = LabelOf(btnSuffix.Get()))
         t->SetText(tool.ACNumAs(NumberNotation::Suffix, SAMPLE_AMOUNT));
     if (eng::Text* t = LabelOf(btnScientific.Get()))
         t->SetText(tool.ACNumAs(NumberNotation::Scientific, SAMPLE_AMOUNT));
+    if (eng::Text* t = LabelOf(btnEngineering.Get()))
+        t->SetText(tool.ACNumAs(NumberNotation::Engineering, SAMPLE_AMOUNT));
 }
 
 void SettingWindow::OnPreOpen() {
@@ -72,6 +78,14 @@ void SettingWindow::InitMsg() {
         b->onClick.AddListener<&SettingWindow::OnSuffixClick>(this);
     if (eng::Button* b = btnScientific.Get())
         b->onClick.AddListener<&SettingWindow::OnScientificClick>(this);
+    if (eng::Button* b = btnEngineering.Get())
+        b->onClick.AddListener<&SettingWindow::OnEngineeringClick>(this);
+    if (eng::Button* b = btnNormalText.Get())
+        b->onClick.AddListener<&SettingWindow::OnNormalTextClick>(this);
+    if (eng::Button* b = btnLargeText.Get())
+        b->onClick.AddListener<&SettingWindow::OnLargeTextClick>(this);
+    if (eng::Button* b = btnMotion.Get())
+        b->onClick.AddListener<&SettingWindow::OnMotionClick>(this);
 }
 
 void SettingWindow::ClearMsg() {
@@ -85,6 +99,14 @@ void SettingWindow::ClearMsg() {
         b->onClick.RemoveListener<&SettingWindow::OnSuffixClick>(this);
     if (eng::Button* b = btnScientific.Get())
         b->onClick.RemoveListener<&SettingWindow::OnScientificClick>(this);
+    if (eng::Button* b = btnEngineering.Get())
+        b->onClick.RemoveListener<&SettingWindow::OnEngineeringClick>(this);
+    if (eng::Button* b = btnNormalText.Get())
+        b->onClick.RemoveListener<&SettingWindow::OnNormalTextClick>(this);
+    if (eng::Button* b = btnLargeText.Get())
+        b->onClick.RemoveListener<&SettingWindow::OnLargeTextClick>(this);
+    if (eng::Button* b = btnMotion.Get())
+        b->onClick.RemoveListener<&SettingWindow::OnMotionClick>(this);
 }
 
 void SettingWindow::OnCloseClick() {
@@ -103,15 +125,36 @@ void SettingWindow::OnSoundClick() {
     Refresh();
 }
 
-void SettingWindow::OnSuffixClick() {
-    if (SettingsMgr::Instance().Notation() != NumberNotation::Suffix)
-        SettingsMgr::Instance().SetNotation(NumberNotation::Suffix);
+void SettingWindow::ChooseNotation(NumberNotation n) {
+    if (SettingsMgr::Instance().Notation() != n) SettingsMgr::Instance().SetNotation(n);
     Refresh();
 }
 
+void SettingWindow::OnSuffixClick() {
+    ChooseNotation(NumberNotation::Suffix);
+}
+
 void SettingWindow::OnScientificClick() {
-    if (SettingsMgr::Instance().Notation() != NumberNotation::Scientific)
-        SettingsMgr::Instance().SetNotation(NumberNotation::Scientific);
+    ChooseNotation(NumberNotation::Scientific);
+}
+
+void SettingWindow::OnEngineeringClick() {
+    ChooseNotation(NumberNotation::Engineering);
+}
+
+void SettingWindow::OnNormalTextClick() {
+    if (SettingsMgr::Instance().LargeText()) SettingsMgr::Instance().SetLargeText(false);
+    Refresh();
+}
+
+void SettingWindow::OnLargeTextClick() {
+    if (!SettingsMgr::Instance().LargeText()) SettingsMgr::Instance().SetLargeText(true);
+    Refresh();
+}
+
+void SettingWindow::OnMotionClick() {
+    SettingsMgr& s = SettingsMgr::Instance();
+    s.SetReducedMotion(!s.ReducedMotion());
     Refresh();
 }
 
@@ -127,6 +170,10 @@ void SettingWindow::Refresh() {
     const NumberNotation n = s.Notation();
     ShowChoice(btnSuffix.Get(), n == NumberNotation::Suffix);
     ShowChoice(btnScientific.Get(), n == NumberNotation::Scientific);
+    ShowChoice(btnEngineering.Get(), n == NumberNotation::Engineering);
+    ShowChoice(btnNormalText.Get(), !s.LargeText());
+    ShowChoice(btnLargeText.Get(), s.LargeText());
+    ShowSwitch(btnMotion.Get(), s.ReducedMotion());
     const int lang = LanguageMgr::Instance().CurLang();
     for (const LangButton& l : langButtons) ShowChoice(l.button.Get(), l.code == lang);
 }
@@ -145,6 +192,7 @@ void SettingWindow::ShowChoice(eng::Button* b, bool chosen) {
         img->SetColor(tool.HexToColor(chosen ? CHOSEN_COLOR : IDLE_COLOR));
     if (eng::Text* t = LabelOf(b))
         t->SetColor(tool.HexToColor(chosen ? CHOSEN_TEXT_COLOR : IDLE_TEXT_COLOR));
+    if (eng::Node* mark = b->node()->Find(MARK)) mark->SetActive(chosen);
 }
 
 void RegisterSmallWindows() {
@@ -161,6 +209,10 @@ void RegisterSmallWindows() {
                                               {SettingWindow::SOUND_PATH, "Button"},
                                               {SettingWindow::SUFFIX_PATH, "Button"},
                                               {SettingWindow::SCIENTIFIC_PATH, "Button"},
+                                              {SettingWindow::ENGINEERING_PATH, "Button"},
+                                              {SettingWindow::NORMAL_TEXT_PATH, "Button"},
+                                              {SettingWindow::LARGE_TEXT_PATH, "Button"},
+                                              {SettingWindow::MOTION_PATH, "Button"},
                                               {"Root/BG/Languages/LangItem", "Button"}});
     WindowControls::Declare("RateWindow",
                             {{RateWindow::YES_PATH, "Button"}, {RateWindow::NO_PATH, "Button"}});

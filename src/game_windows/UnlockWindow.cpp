@@ -7,6 +7,7 @@
 #include "data/RefEnums.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game_windows/BuyButtonState.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/UpgradeWindow.h"
 #include "window_framework/WindowControls.h"
@@ -43,6 +44,7 @@ void UnlockWindow::CheckButton() {
     const bool affordable = CurrencyMgr::Instance().Gold() >= sceneInfo->GetUnlockCost();
     const ToolMgr& tool = ToolMgr::Instance();
     if (eng::Button* b = btnUnlock.Get()) b->SetInteractable(affordable);
+    BuyButtonState::Show(btnUnlock.Get(), affordable);
     if (eng::Image* img = imgButton.Get())
         img->SetColor(tool.HexToColor(affordable ? UNLOCK_COLOR : LOCK_COLOR));
     if (eng::Shadow* s = shadowButton.Get())

@@ -10,6 +10,7 @@
 #include "data/SoundMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "engine/ui/Layout.h"
+#include "game_windows/BuyButtonState.h"
 #include "world/BattleSceneInfo.h"
 #include "world/TaskInfo.h"
 #include "world/WorldInfo.h"
@@ -221,6 +222,7 @@ void UpgradeItemView::CheckButton() {
     if (!task) return;
     const bool affordable = Gold() >= task->GetCost();
     SetInteractable(btnUpgrade.Get(), affordable);
+    BuyButtonState::Show(btnUpgrade.Get(), affordable);
     if (upgradeType == UpgradeType::Home || task->State == TaskState::Lock_CanUnlock) {
         SetButtonColors(affordable ? BUTTON_LOCK_COLOR : BUTTON_GRAY_COLOR,
                         affordable ? BUTTON_LOCK_SHADOW_COLOR : BUTTON_GRAY_SHADOW_COLOR);
@@ -537,6 +539,7 @@ void UpgradeItemSupplementary::CheckButton() {
     if (task->State != TaskState::Unlock && task->State != TaskState::Lock_CanUnlock) return;
     const bool affordable = Gold() >= task->GetExtraCost();
     SetInteractable(btnUpgrade.Get(), affordable);
+    BuyButtonState::Show(btnUpgrade.Get(), affordable);
     SetButtonColors(affordable ? UNLOCK_COLOR : BUTTON_GRAY_COLOR,
                     affordable ? UNLOCK_SHADOW_COLOR : BUTTON_GRAY_SHADOW_COLOR);
 }

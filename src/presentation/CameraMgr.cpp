@@ -141,8 +141,8 @@ void CameraMgr::RefreshCameraPos(bool needChangeAnim) {
     cam->SetEulerAngles({own.x, anchor.y, anchor.z});
     cam->SetPosition(base->position() + GetCameraOffset());
     placedPos_ = cam->position();
-    // The swoop's direction compares with the scene placed before.
-    if (needChangeAnim) ChangeSceneEffect();
+    // The swoop's direction compares with the scene placed before; reduced motion cuts.
+    if (needChangeAnim && !ToolMgr::Instance().reducedMotion) ChangeSceneEffect();
     prePosIndex = SceneIndex();
     CameraFarChange(0.0f);
     SetTarget();
@@ -174,6 +174,10 @@ void CameraMgr::OnSelectSceneChange(ObjArray&) {
     orinalPos = placedPos_;
 }
 
+float CameraMgr::MotionTime(float seconds) {
+    return ToolMgr::Instance().reducedMotion ? 0.0f : seconds;
+}
+
 void CameraMgr::ChangeSceneEffect() {
     eng::Node* cam = CameraNode();
     if (!cam) return;
@@ -198,6 +202,7 @@ void CameraMgr::OnCameraFarChange(ObjArray& objs) {
 }
 
 void CameraMgr::CameraFarChange(float duration) {
+    duration = MotionTime(duration);
     eng::Camera* camera = m_camera.Get();
     eng::Node* base = GetCameraBasePos();
     if (!camera || !base) return;
@@ -237,7 +242,8 @@ void CameraMgr::OnCheckCameraOffset(ObjArray&) {
     // Cutting a swoop short must not leave drags blocked.
     const bool cutsSwoop = cameraMoveTW.IsActive() && isChanging;
     cameraMoveTW.Kill();
-    cameraMoveTW = eng::DOMove(cam, base->position() + GetCameraOffset(), CAMERA_CHANGE_TIME);
+    cameraMoveTW =
+        eng::DOMove(cam, base->position() + GetCameraOffset(), MotionTime(CAMERA_CHANGE_TIME));
     if (cutsSwoop) cameraMoveTW.OnComplete([this] { isChanging = false; });
 }
 
@@ -282,16 +288,14 @@ void CameraMgr::CameraFocusOn(const glm::vec3& pos, std::function<void()> action
     focusTween.Kill();
     eng::Handle<eng::Node> h(cam);
     const glm::vec3 close(pos.x - 4.6f, pos.y + 5.6f, pos.z - 5.6f);
-    focusTween = eng::DOMove(cam, close, CAMERA_CHANGE_TIME)
+    focusTween = eng::DOMove(cam, close, MotionTime(CAMERA_CHANGE_TIME))
                      .OnComplete([this, h, action = std::move(action)] {
                          if (action) action();
                          focusTween = ToolMgr::Timer(0.5f, [this, h] {
                              eng::Node* n = h.Get();
                              if (!n) return;
-                             focusTween =
-                                 eng::DOMove(n, orinalPos, CAMERA_CHANGE_TIME).OnComplete([this] {
-                                     isChanging = false;
-                                 });
+                             focusTween = eng::DOMove(n, orinalPos, MotionTime(CAMERA_CHANGE_TIME))
+                                              .OnComplete([this] { isChanging = false; });
                          });
                      });
 }

@@ -91,6 +91,9 @@ class CameraMgr : public Singleton<CameraMgr> {
     void OnCheckCameraOffset(ObjArray& objs);
     void OnSelectUpgradeViewChange(ObjArray& objs);
 
+    // How long a flight of `seconds` takes: none with reduced motion, a cut.
+    static float MotionTime(float seconds);
+
   private:
     void ChangeSceneEffect();
     void SetTarget();

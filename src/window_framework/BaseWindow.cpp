@@ -1,5 +1,6 @@
 #include "window_framework/BaseWindow.h"
 
+#include "core/ToolMgr.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Widgets.h"
 #include "window_framework/WindowMgr.h"
@@ -80,6 +81,15 @@ void BaseWindow::ResetWindow() {
     if (canvasGroup) canvasGroup->SetAlpha(1.0f);
 }
 
+namespace {
+// With reduced motion every moving or growing window only fades.
+OpenAnimType Motion(OpenAnimType authored) {
+    if (!ToolMgr::Instance().reducedMotion) return authored;
+    return authored == OpenAnimType::None || authored == OpenAnimType::Custom ? authored
+                                                                              : OpenAnimType::Alpha;
+}
+}  // namespace
+
 // Window animations run on unscaled time, so they play while the game is paused.
 void BaseWindow::PlayOpenAnim() {
     if (tweener) tweener.Kill(false);
@@ -87,7 +97,7 @@ void BaseWindow::PlayOpenAnim() {
     WindowInfo* info = windowInfo();
     eng::Node* n = node();
     const float t = info->animTime;
-    switch (info->openAnimType) {
+    switch (Motion(info->openAnimType)) {
         case OpenAnimType::None:
             OnOpen();
             break;
@@ -127,7 +137,7 @@ void BaseWindow::PlayCloseAnim() {
     WindowInfo* info = windowInfo();
     eng::Node* n = node();
     const float t = info->animTime;
-    switch (info->closeAnimType) {
+    switch (Motion(info->closeAnimType)) {
         case OpenAnimType::None:
             OnClose();
             break;

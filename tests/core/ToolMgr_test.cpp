@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Random.h"
@@ -113,6 +114,45 @@ TEST_F(ToolMgrFormat, ScientificNotationCases) {
     // The settings' samples, whatever is chosen.
     EXPECT_EQ(tool.ACNumAs(NumberNotation::Suffix, 1234567), "1.23M");
     EXPECT_EQ(tool.ACNumAs(NumberNotation::Scientific, 1234567), "1.23e6");
+}
+
+TEST_F(ToolMgrFormat, EngineeringNotationCases) {
+    ToolMgr::Instance().notation = NumberNotation::Engineering;
+    const double inf = std::numeric_limits<double>::infinity();
+    const AmountCase cases[] = {
+        {0, false, "0"},
+        {999, false, "999"},
+        {999.5, false, "1000"},  // below the limit amounts are written in full
+        {-5000, false, "-5000"},
+        {1000, false, "1e3"},
+        {1500, false, "1.50e3"},
+        {1230, false, "1.23e3"},
+        {12000, false, "12e3"},
+        {12345, false, "12.3e3"},  // cut, not rounded
+        {123456, false, "123e3"},
+        {999500, false, "999e3"},  // never rounded up into the next thousand
+        {999999, false, "999e3"},
+        {1234567, false, "1.23e6"},
+        {12345678, false, "12.3e6"},
+        {120000000, false, "120e6"},
+        {1239.9999999999995, false, "1.24e3"},  // fifteen digits round it up
+        {1e12, false, "1e12"},
+        {4.56e100, false, "45.6e99"},
+        {std::numeric_limits<double>::max(), false, "179e306"},
+        {inf, false, "\u221E"},
+        {std::nan(""), false, "NaN"},
+    };
+    for (const AmountCase& c : cases)
+        EXPECT_EQ(tool.ACNum(c.num, c.getFloat, 3), c.expected) << c.num;
+    EXPECT_EQ(tool.ACNumAs(NumberNotation::Engineering, 12345678), "12.3e6");
+}
+
+TEST(ToolMgrEngineering, NegativeAndSmallAmountsKeepTheirSign) {
+    const std::pair<double, const char*> cases[] = {
+        {-1234567, "-1.23e6"}, {-12345, "-12.3e3"}, {0.0, "0"},
+        {0.00015, "150e-6"},   {0.5, "500e-3"},     {-999999, "-999e3"},
+    };
+    for (const auto& [num, expected] : cases) EXPECT_EQ(ToolMgr::Engineering(num), expected) << num;
 }
 
 TEST_F(ToolMgrFormat, ACNumReachesTheGoldCapWithTheShippedUnitCount) {

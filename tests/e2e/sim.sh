@@ -8,7 +8,7 @@ trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 sim="$bin/cowbell-sim"
 
-for bad in "--policy clever" "--ads some" "--hours -1" "--hours" "--frobnicate 1"; do
+for bad in "--notation roman" "--policy clever" "--ads some" "--hours -1" "--hours" "--frobnicate 1"; do
   # shellcheck disable=SC2086
   "$sim" $bad --out "$tmp/never" >/dev/null 2>&1
   [ $? -eq 2 ] || fail "$bad: want exit 2"
@@ -44,6 +44,11 @@ cmp -s <(sed 5d "$tmp/f/report.md") <(sed 5d "$tmp/x/report.md") ||
 cmp -s "$tmp/a/timeline.csv" "$tmp/s/timeline.csv" || fail "the step gave another timeline"
 cmp -s <(sed 5d "$tmp/a/report.md") <(sed 5d "$tmp/s/report.md") ||
   fail "the step gave another report: $(diff <(sed 5d "$tmp/a/report.md") <(sed 5d "$tmp/s/report.md") | head -5)"
+# The report's amounts follow the notation: powers of a thousand, no suffixes.
+"$sim" --hours 1 --seed 3 --notation engineering --out "$tmp/e" >/dev/null 2>&1 || fail "engineering run failed"
+grep -Eq "[0-9]e(3|6|9|12)\b" "$tmp/e/report.md" || fail "no engineering amount in the report"
+! grep -Eq "\| [0-9.]+[KMBT] \|" "$tmp/e/report.md" || fail "a suffixed amount in the engineering report"
+cmp -s "$tmp/a/timeline.csv" "$tmp/e/timeline.csv" || fail "the notation changed the run"
 
 "$sim" --hours 1 --away 20 --session 20 --out "$tmp/c" >/dev/null 2>&1 || fail "run with absences failed"
 grep -q "## Offline earnings" "$tmp/c/report.md" || fail "no offline earnings after absences"

@@ -16,6 +16,7 @@
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
 #include "economy/CurrencyMgr.h"
+#include "engine/ui/Canvas.h"
 #include "support/HudFixture.h"
 #include "window_framework/UIRootTwoD.h"
 #include "window_framework/WindowMgr.h"
@@ -177,6 +178,72 @@ TEST_F(SettingScreen, SwitchesAreStoredAndComeBackAfterARestart) {
     Tap("Sound/btnSwitch");
     EXPECT_TRUE(SettingsMgr::Instance().OpenSound());
     EXPECT_EQ(SoundMgr::Instance().soundSource->volume(), 1.0f);
+}
+
+TEST_F(SettingScreen, AccessibilityChoicesShowAtOnceWithAMarkAndComeBackAfterARestart) {
+    CurrencyMgr::Instance().SetGold(12345678.0);
+    OpenWithGear();
+    auto marked = [](const std::string& button) {
+        const eng::Node* mark =
+            SettingWindow::Instance()->node()->Find("Root/BG/" + button + "/txtMark");
+        return mark && mark->activeInHierarchy();
+    };
+    EXPECT_TRUE(marked("Numbers/btnSuffix"));
+    EXPECT_TRUE(marked("TextSize/btnNormal"));
+    Tap("Numbers/btnEngineering");
+    Tap("TextSize/btnLarge");
+    Tap("Motion/btnSwitch");
+    EXPECT_EQ(Top().txtGold->text(), "12.3e6");
+    EXPECT_EQ(eng::Text::sizeScale, SettingsMgr::LARGE_TEXT_SCALE);
+    EXPECT_TRUE(ToolMgr::Instance().reducedMotion);
+    // Each chosen option is told by a mark, not only by its colour.
+    const std::pair<const char*, bool> marks[] = {
+        {"Numbers/btnSuffix", false},     {"Numbers/btnScientific", false},
+        {"Numbers/btnEngineering", true}, {"TextSize/btnNormal", false},
+        {"TextSize/btnLarge", true},
+    };
+    for (const auto& [button, on] : marks) EXPECT_EQ(marked(button), on) << button;
+    EXPECT_EQ(Util::GetChildControl<eng::Text>(SettingWindow::Instance()->node(),
+                                               "Root/BG/Motion/btnSwitch/txtState")
+                  ->text(),
+              "On");
+
+    eng::Text::sizeScale = 1.0f;
+    ToolMgr::Instance().reducedMotion = false;
+    Restart();
+    Step(0.6);
+    EXPECT_EQ(SettingsMgr::Instance().Notation(), NumberNotation::Engineering);
+    EXPECT_EQ(eng::Text::sizeScale, SettingsMgr::LARGE_TEXT_SCALE);
+    EXPECT_TRUE(ToolMgr::Instance().reducedMotion);
+    OpenWithGear();
+    Tap("TextSize/btnNormal");
+    Tap("Motion/btnSwitch");
+    EXPECT_EQ(eng::Text::sizeScale, 1.0f);
+    EXPECT_FALSE(ToolMgr::Instance().reducedMotion);
+}
+
+TEST_F(SettingScreen, ReducedMotionOpensWindowsWithAFadeInsteadOfAGrowth) {
+    for (bool reduced : {false, true}) {
+        SettingsMgr::Instance().SetReducedMotion(reduced);
+        ASSERT_TRUE(input().TapNode(kGear));
+        Step(0.05);
+        eng::Node* win = SettingWindow::Instance()->node();
+        const auto* group = win->GetComponent<eng::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        if (reduced) {
+            EXPECT_EQ(win->localScale(), glm::vec3(1.0f));
+            EXPECT_LT(group->alpha(), 1.0f);
+        } else {
+            EXPECT_LT(win->localScale().x, 1.0f);
+            EXPECT_EQ(group->alpha(), 1.0f);
+        }
+        Step(0.3);
+        EXPECT_EQ(win->localScale(), glm::vec3(1.0f));
+        EXPECT_EQ(group->alpha(), 1.0f);
+        WindowMgr::Instance().CloseWindow<SettingWindow>();
+        Step(0.3);
+    }
+    SettingsMgr::Instance().SetReducedMotion(false);
 }
 
 TEST(SettingsStore, AnUnknownStoredNotationReadsAsSuffixes) {

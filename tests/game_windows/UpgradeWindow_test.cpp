@@ -17,6 +17,7 @@
 #include "economy/CurrencyMgr.h"
 #include "engine/ui/InputDriver.h"
 #include "engine/ui/UiSystem.h"
+#include "game_windows/BuyButtonState.h"
 #include "game_windows/GuideWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/UnlockWindow.h"
@@ -211,6 +212,24 @@ TEST_F(UpgradeWindowTest, TheStepBuysAsManyLevelsAsItSaysCappedByGoldAndByTheLev
         EXPECT_EQ(Gold(), gold - price);
         Fresh();
     }
+}
+
+// Short of gold, a buy button is greyed and marked; the mark goes with the shortage.
+TEST_F(UpgradeWindowTest, AnUnaffordableBuyButtonCarriesAMarkBesidesItsGrey) {
+    SkipTutorial();
+    Own({{111, 10}, {112, 8}, {113, 1}});
+    Start();
+    UpgradeItemView& row = RowOf(113);
+    const eng::Node* mark = row.btnUpgrade->node()->Find(BuyButtonState::SHORT_MARK);
+    ASSERT_NE(mark, nullptr);
+    SetGold(0);
+    Frames(1);
+    EXPECT_FALSE(row.btnUpgrade->interactable);
+    EXPECT_TRUE(mark->activeInHierarchy());
+    SetGold(1e15);
+    Frames(1);
+    EXPECT_TRUE(row.btnUpgrade->interactable);
+    EXPECT_FALSE(mark->activeInHierarchy());
 }
 
 TEST_F(UpgradeWindowTest, TwentyTapsInARowNeverTakeGoldBelowZero) {

@@ -1,9 +1,11 @@
 // Every window asset, opened in the real game in every language of the
-// translation table and laid out at the 750 x 1334 design size: each text's
+// translation table, at normal and at large text, and laid out at the
+// 750 x 1334 design size: each text's
 // lines must fit its rectangle and every widget must stay on the screen.
 // Texts are measured with the fonts and line breaking the renderer draws with;
-// it wraps every text at its rectangle's width and neither shrinks nor clips
-// it, so a word wider than the rectangle or more lines than its height show.
+// it wraps every text at its rectangle's width and never clips it; large text
+// grows a text only as far as its rectangle has room, so a word wider than the
+// rectangle or more lines than its height show.
 //
 // A new Win_*.json joins by itself, opened by name. A window whose code writes
 // texts (amounts, names, countdowns) gets its states below, so that the check
@@ -32,6 +34,7 @@
 #include "data/LanguageMgr.h"
 #include "data/RefAchievement.h"
 #include "data/RefEnums.h"
+#include "data/SettingsMgr.h"
 #include "economy/AchievementMgr.h"
 #include "economy/TipGiftInfo.h"
 #include "economy/TipMgr.h"
@@ -67,6 +70,7 @@ const std::map<std::string, int>& ColumnCodes() {
 struct Case {
     std::string window;  // registration name: "OfflineWindow" for Win_OfflineWindow.json
     std::string column;  // of content/refdata/language.txt; "Key" is English
+    bool large = false;  // the player's large text
 };
 
 std::string Shown(const std::string& column) {
@@ -107,20 +111,24 @@ constexpr bool kSanitized = __has_feature(address_sanitizer);
 constexpr bool kSanitized = false;
 #endif
 
-// Every window in every language. Under the sanitizers (each case boots the
-// whole game, slowly) the four that differ most in script and length: the
-// optimised tree checks the rest, and a layout fault is no memory fault.
+// Every window in every language at both text sizes. Under the sanitizers
+// (each case boots the whole game, slowly) the four that differ most in script
+// and length, and three of them at large text: the optimised tree checks the
+// rest, and a layout fault is no memory fault.
 std::vector<Case> AllCases() {
     std::vector<Case> cases;
     for (const auto& w : WindowNames())
         for (const auto& c : LanguageColumns())
-            if (!kSanitized || c == "Key" || c == "CN" || c == "RU" || c == "DE")
-                cases.push_back({w, c});
+            for (bool large : {false, true}) {
+                const bool few = c == "Key" || c == "CN" || c == "DE" || (!large && c == "RU");
+                if (!kSanitized || few) cases.push_back({w, c, large});
+            }
     return cases;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string name = info.param.window + "_" + Shown(info.param.column);
+    std::string name =
+        info.param.window + "_" + Shown(info.param.column) + (info.param.large ? "_LargeText" : "");
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
@@ -153,6 +161,7 @@ class WindowOverflow : public GameFixture, public ::testing::WithParamInterface<
     void TearDown() override {
         GameFixture::TearDown();
         eng::Text::measurer = nullptr;
+        eng::Text::sizeScale = 1.0f;
     }
 
     eng::Node* WindowNode() {
@@ -168,14 +177,16 @@ class WindowOverflow : public GameFixture, public ::testing::WithParamInterface<
 
     // The amount ACNum writes that takes the most room in this widget: 999.99
     // of every unit up to the gold cap, in either number notation, measured in
-    // the widget's font.
+    // the widget's font at the size it is drawn.
     std::string WidestAmount(const eng::Text& t, const std::string& prefix) {
         std::string widest;
         int widestPx = -1;
         eng::TextStyle style = eng::DrawStyleOf(t, 1.0f);
         style.wrapWidth = 0;
+        style.pixelSize = int(std::lround(float(t.fontSize) * eng::Text::sizeScale));
         for (double amount = 999.99; std::isfinite(amount) && amount < 1.7e308; amount *= 1000.0)
-            for (NumberNotation n : {NumberNotation::Suffix, NumberNotation::Scientific}) {
+            for (NumberNotation n : {NumberNotation::Suffix, NumberNotation::Scientific,
+                                     NumberNotation::Engineering}) {
                 const std::string s = prefix + ToolMgr::Instance().ACNumAs(n, amount);
                 const int px = eng::TextCache::Get().LayOut({{s, t.color()}}, style).width;
                 if (px > widestPx) widest = s, widestPx = px;
@@ -208,7 +219,7 @@ class WindowOverflow : public GameFixture, public ::testing::WithParamInterface<
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
-    *os << c.window << " in " << Shown(c.column);
+    *os << c.window << " in " << Shown(c.column) << (c.large ? " at large text" : "");
 }
 
 std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& window) {
@@ -352,12 +363,24 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                  }}};
     if (window == "SettingWindow")
         return {{"as opened", [this] { OpenByName(); }},
-                {"with music and sound off, scientific numbers", [this] {
+                {"with music and sound off, scientific numbers",
+                 [this] {
                      OpenByName();
                      if (SettingWindow* w = SettingWindow::Instance()) {
                          w->OnMusicClick();
                          w->OnSoundClick();
                          w->OnScientificClick();
+                     }
+                 }},
+                {"with engineering numbers and reduced motion, the other text size", [this] {
+                     OpenByName();
+                     if (SettingWindow* w = SettingWindow::Instance()) {
+                         w->OnEngineeringClick();
+                         w->OnMotionClick();
+                         if (GetParam().large)
+                             w->OnNormalTextClick();
+                         else
+                             w->OnLargeTextClick();
                      }
                  }}};
     if (window == "FlyRewardWindow") {
@@ -462,6 +485,7 @@ TEST_P(WindowOverflow, TextsFitTheirRectanglesAndWidgetsStayOnScreen) {
         ASSERT_FALSE(f.empty()) << "a font is missing, texts cannot be measured (see the log)";
     eng::UiSystem::Get().SetScreenSize({eng::ui::kDesignWidth, eng::ui::kDesignHeight});
     LanguageMgr::Instance().SetCurLang(code->second);
+    SettingsMgr::Instance().SetLargeText(c.large);
     Frames(1);
     ASSERT_NE(WindowMgr::Instance().GetWindow(c.window), nullptr)
         << "the window manager cannot make Win_" << c.window << ".json into a window";

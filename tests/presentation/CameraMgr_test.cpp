@@ -291,6 +291,39 @@ TEST_F(CameraTest, ANewPieceOfFurnitureWaitsForTheCamera) {
     EXPECT_EQ(Errors(), 0);
 }
 
+// With reduced motion the camera cuts: no swoop at a scene change, the
+// framing at once, and the flight to new furniture a cut there and back.
+TEST_F(CameraTest, ReducedMotionCutsEveryFlight) {
+    Boot();
+    ToolMgr::Instance().reducedMotion = true;
+    Show(UpgradeType::Rank);
+    Step(0.5);
+    world().SetCurInSceneIndex(static_cast<int>(UpgradeType::Exercise));
+    EXPECT_NEAR(cam()->position().x, Anchor("Exercise/Level0")->position().x, 1e-4f);
+    EXPECT_FALSE(camera().isChanging);
+
+    Send::SendMsg(SendType::CameraFarChange, ObjArray{true, 0.3f});
+    Frames(1);
+    EXPECT_FLOAT_EQ(camera().m_camera->fieldOfView, 60.0f);
+    Send::SendMsg(SendType::CameraFarChange, ObjArray{false, 0.3f});
+    Frames(1);
+
+    SelectTab(UpgradeType::Home);
+    Show(UpgradeType::Home);
+    const glm::vec3 home = cam()->position();
+    auto& room = static_cast<HomeSceneView&>(*view().GetSceneView(UpgradeType::Home));
+    eng::Node* rug = room.FurnitureRoot()->Find("Rug");
+    ASSERT_NE(rug, nullptr);
+    Buy(101);
+    Frames(2);
+    EXPECT_TRUE(rug->activeSelf());
+    EXPECT_VEC3_NEAR(cam()->position(), rug->position() + glm::vec3(-4.6f, 5.6f, -5.6f), 1e-3f);
+    Step(0.6);
+    EXPECT_VEC3_NEAR(cam()->position(), home, 1e-3f);
+    EXPECT_FALSE(camera().isChanging);
+    ToolMgr::Instance().reducedMotion = false;
+}
+
 struct ScreenCase {
     int w, h;
 };
