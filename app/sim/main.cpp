@@ -18,22 +18,17 @@ namespace {
 
 const char* kUsage =
     "usage: cowbell-sim [--hours H] [--seed S] [--policy greedy|cheapest|random] [--ads none|all]\n"
-    "                   [--away MINUTES] [--session MINUTES] [--fps N] [--out DIR] [--data-dir "
-    "DIR]\n"
-    "                   [--notation suffix|scientific|engineering]\n"
+    "                   [--away MINUTES] [--session MINUTES] [--fps N] [--step on|off]\n"
+    "                   [--out DIR] [--data-dir DIR] [--notation suffix|scientific|engineering]\n"
     "Plays H hours (default 8) and writes DIR/timeline.csv, DIR/report.md and DIR/progress.svg\n"
     "(DIR defaults to sim-out). --away leaves the game for MINUTES after every session of play\n"
     "(30 minutes unless --session). Without --data-dir the store lives in a temporary folder.\n"
     "--fps runs every frame at N per second with animators and effects (the exact mode; the\n"
-    "report is the same, only slower). --step off runs every frame on its own instead of
-    "
-    "running the frames between the moments anything falls due as one (the report is the same).
-    "
-    "--notation writes the report's amounts so (default: as the data folder's stored setting).
-    ";
+    "report is the same, only slower). --step off runs every frame on its own instead of\n"
+    "running the frames between the moments anything falls due as one (the report is the same).\n"
+    "--notation writes the report's amounts so (default: as the data folder's stored setting).\n";
 
-    bool
-    ParseNumber(const char* text, double& out) {
+bool ParseNumber(const char* text, double& out) {
     const char* end = text + std::strlen(text);
     auto [p, ec] = std::from_chars(text, end, out);
     return ec == std::errc{} && p == end && std::isfinite(out);

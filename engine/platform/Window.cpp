@@ -61,15 +61,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     // The canvas's own antialiasing, unless the browser draws on the CPU
-    // (SwiftShader), where it would cost most of the frame.
-    // clang-format off
-    const bool softwareGl = EM_ASM_INT({
-        var gl = document.createElement('canvas').getContext('webgl2');
-        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
-        return (name.indexOf("SwiftShader") >= 0 || name.indexOf("llvmpipe") >= 0) ? 1 : 0;
-    });
-    // clang-format on
+    // (SwiftShader), where it would cost most of the frame. The page's WebGL2
+    // check found out which.
+    const bool softwareGl = EM_ASM_INT({ return window.cowbellSoftwareGl ? 1 : 0; });
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, softwareGl ? 0 : 1);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, softwareGl ? 0 : 4);
 #else

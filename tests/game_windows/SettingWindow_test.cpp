@@ -182,6 +182,8 @@ TEST_F(SettingScreen, SwitchesAreStoredAndComeBackAfterARestart) {
 
 TEST_F(SettingScreen, AccessibilityChoicesShowAtOnceWithAMarkAndComeBackAfterARestart) {
     CurrencyMgr::Instance().SetGold(12345678.0);
+    // The gold reaches goals; their notice goes before the settings open.
+    Step(2.5);
     OpenWithGear();
     auto marked = [](const std::string& button) {
         const eng::Node* mark =
