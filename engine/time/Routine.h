@@ -13,6 +13,7 @@
 // destroyed or deactivated stops.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -53,6 +54,11 @@ class Routine {
     };
 
     struct promise_type {
+        // Frames come from blocks of ended routines: a routine started every
+        // few seconds does not reach the heap once the first has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+
         State* state = nullptr;
         Routine get_return_object();
         std::suspend_always initial_suspend() noexcept { return {}; }

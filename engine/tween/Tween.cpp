@@ -15,6 +15,8 @@ namespace {
 std::atomic<std::uint32_t> g_serial{1};
 
 constexpr int kPathSamplesPerSegment = 16;
+// What a sequence's list holds from its first use on (a spring has three steps).
+constexpr size_t kSequenceItems = 4;
 // Frame deltas are floats; a tween within a microsecond of its end has ended.
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -252,15 +254,34 @@ Tween Tweens::HandleOf(std::uint32_t index) const {
     return t;
 }
 
-std::uint32_t Tweens::Allocate() {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back().self = index;
+std::uint32_t Tweens::Allocate(Kind kind, size_t points) {
+    if (free_.empty()) {
+        // In batches, so a new high of tweens alive at once rarely reaches
+        // the heap; the lowest new index is handed out first.
+        const size_t first = slots_.size(), grow = std::max<size_t>(16, first / 2);
+        for (size_t k = 0; k < grow; ++k) slots_.emplace_back().self = std::uint32_t(first + k);
+        free_.reserve(slots_.size());
+        for (size_t k = grow; k-- > 0;) free_.push_back(std::uint32_t(first + k));
     }
+    // Paths and sequences look among the freed slots for one whose lists
+    // already hold what they need, and other tweens for one without lists,
+    // so steady drifts and springs keep reusing theirs.
+    size_t pick = free_.size() - 1;
+    const size_t lengths = points * kPathSamplesPerSegment + 1;
+    for (size_t k = free_.size(); k-- > 0;) {
+        const Slot& c = slots_[free_[k]];
+        const bool fits =
+            kind == Kind::Path ? c.path.capacity() > points && c.pathLengths.capacity() >= lengths
+            : kind == Kind::Sequence ? c.items.capacity() >= kSequenceItems
+                                     : c.path.capacity() == 0 && c.items.capacity() == 0;
+        if (fits) {
+            pick = k;
+            break;
+        }
+    }
+    const std::uint32_t index = free_[pick];
+    free_[pick] = free_.back();
+    free_.pop_back();
     Slot& s = slots_[index];
     s.state = State::Alive;
     s.ease = defaultEase;
@@ -313,12 +334,13 @@ Tween Tweens::MakeNode(Node* node, Channel channel, const glm::vec4& end, float 
 
 Tween Tweens::MakePath(Node* node, std::span<const glm::vec3> points, float duration, bool local) {
     if (!node || !node->IsAlive()) return {};
-    const std::uint32_t i = Allocate();
+    const std::uint32_t i = Allocate(Kind::Path, points.size());
     Slot& s = slots_[i];
     s.kind = Kind::Path;
     s.local = local;
     s.duration = std::max(0.0f, duration);
     s.path.clear();
+    s.path.reserve(points.size() + 1);
     s.path.push_back(glm::vec3(0.0f));  // the start, read when the tween starts
     s.path.insert(s.path.end(), points.begin(), points.end());
     s.target = Handle<Object>(node);
@@ -327,9 +349,10 @@ Tween Tweens::MakePath(Node* node, std::span<const glm::vec3> points, float dura
 }
 
 Sequence Tweens::MakeSequence() {
-    const std::uint32_t i = Allocate();
+    const std::uint32_t i = Allocate(Kind::Sequence);
     Slot& s = slots_[i];
     s.kind = Kind::Sequence;
+    s.items.reserve(kSequenceItems);
     s.ease = Ease::Linear;  // the children carry their own eases
     Sequence seq;
     static_cast<Tween&>(seq) = HandleOf(i);
@@ -479,6 +502,7 @@ void Tweens::Capture(Slot& s) {
             s.path[0] = s.local ? n->localPosition() : n->position();
             const int segments = static_cast<int>(s.path.size()) - 1;
             s.pathLengths.clear();
+            s.pathLengths.reserve(size_t(segments) * kPathSamplesPerSegment + 1);
             s.pathLengths.push_back(0.0f);
             glm::vec3 prev = s.path[0];
             for (int k = 1; k <= segments * kPathSamplesPerSegment; ++k) {

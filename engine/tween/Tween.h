@@ -191,7 +191,7 @@ class Tweens {
     const Slot* Resolve(const Tween& t) const;
     Slot* ResolveItem(const Item& it);
     Tween HandleOf(std::uint32_t index) const;
-    std::uint32_t Allocate();
+    std::uint32_t Allocate(Kind kind = Kind::Value, size_t points = 0);
     double Total(const Slot& s) const;
     void Seek(Slot& s, double position, bool toEnd = false);
     void SeekSequence(Slot& s, double t);
