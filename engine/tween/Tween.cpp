@@ -15,8 +15,6 @@ namespace {
 std::atomic<std::uint32_t> g_serial{1};
 
 constexpr int kPathSamplesPerSegment = 16;
-// What a sequence's list holds from its first use on (a spring has three steps).
-constexpr size_t kSequenceItems = 4;
 // Frame deltas are floats; a tween within a microsecond of its end has ended.
 constexpr double kTimeEpsilon = 1e-6;
 
@@ -214,6 +212,8 @@ Tweens::Tweens(Engine& engine)
     : engine_(engine), time_(engine.time()), serial_(g_serial.fetch_add(1)) {
     free_.reserve(64);
     pendingRelease_.reserve(64);
+    sparePaths_.reserve(kSpareLists);
+    spareItems_.reserve(kSpareLists);
     engine.AddSystem(Phase::Tweens, [this] { Step(); });
 }
 
@@ -254,33 +254,13 @@ Tween Tweens::HandleOf(std::uint32_t index) const {
     return t;
 }
 
-std::uint32_t Tweens::Allocate(Kind kind, size_t points) {
+std::uint32_t Tweens::Allocate() {
     if (free_.empty()) {
-        // In batches, so a new high of tweens alive at once rarely reaches
-        // the heap; the lowest new index is handed out first.
-        const size_t first = slots_.size(), grow = std::max<size_t>(16, first / 2);
-        for (size_t k = 0; k < grow; ++k) slots_.emplace_back().self = std::uint32_t(first + k);
-        free_.reserve(slots_.size());
-        for (size_t k = grow; k-- > 0;) free_.push_back(std::uint32_t(first + k));
+        const auto index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back().self = index;
+        free_.push_back(index);
     }
-    // Paths and sequences look among the freed slots for one whose lists
-    // already hold what they need, and other tweens for one without lists,
-    // so steady drifts and springs keep reusing theirs.
-    size_t pick = free_.size() - 1;
-    const size_t lengths = points * kPathSamplesPerSegment + 1;
-    for (size_t k = free_.size(); k-- > 0;) {
-        const Slot& c = slots_[free_[k]];
-        const bool fits =
-            kind == Kind::Path ? c.path.capacity() > points && c.pathLengths.capacity() >= lengths
-            : kind == Kind::Sequence ? c.items.capacity() >= kSequenceItems
-                                     : c.path.capacity() == 0 && c.items.capacity() == 0;
-        if (fits) {
-            pick = k;
-            break;
-        }
-    }
-    const std::uint32_t index = free_[pick];
-    free_[pick] = free_.back();
+    const std::uint32_t index = free_.back();
     free_.pop_back();
     Slot& s = slots_[index];
     s.state = State::Alive;
@@ -334,13 +314,20 @@ Tween Tweens::MakeNode(Node* node, Channel channel, const glm::vec4& end, float 
 
 Tween Tweens::MakePath(Node* node, std::span<const glm::vec3> points, float duration, bool local) {
     if (!node || !node->IsAlive()) return {};
-    const std::uint32_t i = Allocate(Kind::Path, points.size());
+    const std::uint32_t i = Allocate();
     Slot& s = slots_[i];
+    // The lists of an ended path, whatever slot it had: steady drifts reuse them.
+    if (!sparePaths_.empty()) {
+        s.path.swap(sparePaths_.back().first);
+        s.pathLengths.swap(sparePaths_.back().second);
+        sparePaths_.pop_back();
+    }
     s.kind = Kind::Path;
     s.local = local;
     s.duration = std::max(0.0f, duration);
     s.path.clear();
     s.path.reserve(points.size() + 1);
+    s.pathLengths.reserve(points.size() * kPathSamplesPerSegment + 1);  // filled at its start
     s.path.push_back(glm::vec3(0.0f));  // the start, read when the tween starts
     s.path.insert(s.path.end(), points.begin(), points.end());
     s.target = Handle<Object>(node);
@@ -349,10 +336,13 @@ Tween Tweens::MakePath(Node* node, std::span<const glm::vec3> points, float dura
 }
 
 Sequence Tweens::MakeSequence() {
-    const std::uint32_t i = Allocate(Kind::Sequence);
+    const std::uint32_t i = Allocate();
     Slot& s = slots_[i];
     s.kind = Kind::Sequence;
-    s.items.reserve(kSequenceItems);
+    if (!spareItems_.empty()) {
+        s.items.swap(spareItems_.back());
+        spareItems_.pop_back();
+    }
     s.ease = Ease::Linear;  // the children carry their own eases
     Sequence seq;
     static_cast<Tween&>(seq) = HandleOf(i);
@@ -652,6 +642,15 @@ void Tweens::Sweep() {
         s.path.clear();
         s.pathLengths.clear();
         s.items.clear();
+        if (s.path.capacity() > 0 && sparePaths_.size() < kSpareLists) {
+            sparePaths_.emplace_back();
+            sparePaths_.back().first.swap(s.path);
+            sparePaths_.back().second.swap(s.pathLengths);
+        }
+        if (s.items.capacity() > 0 && spareItems_.size() < kSpareLists) {
+            spareItems_.emplace_back();
+            spareItems_.back().swap(s.items);
+        }
         s.unscaled = s.started = s.paused = s.relative = false;
         s.hasTarget = s.slerp = s.fixedStart = s.local = false;
         s.amplitude = kEaseDefaultAmplitude;
