@@ -13,6 +13,19 @@ namespace {
 
 // Blocks of ended routines by size class (64 bytes apart), per thread, a few
 // of each kept. What has no class or no room goes to the heap as before.
+// Under AddressSanitizer every frame goes to the heap, so that a routine
+// resumed after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
 constexpr std::size_t kClassBytes = 64;
 constexpr std::size_t kClasses = 16;
 constexpr int kKeepPerClass = 16;
@@ -43,7 +56,7 @@ std::size_t ClassOf(std::size_t size) {
 
 void* Take(std::size_t size) {
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses) return ::operator new(size);
+    if (!kRecycle || c >= kClasses) return ::operator new(size);
     (void)&t_closer;  // registers the closer for this thread
     if (FreeBlock* b = t_recycler.head[c]) {
         t_recycler.head[c] = b->next;
@@ -56,7 +69,7 @@ void* Take(std::size_t size) {
 void Give(void* p, std::size_t size) noexcept {
     if (!p) return;
     const std::size_t c = ClassOf(size);
-    if (c >= kClasses || t_recycler.closed || t_recycler.count[c] >= kKeepPerClass) {
+    if (!kRecycle || c >= kClasses || t_recycler.closed || t_recycler.count[c] >= kKeepPerClass) {
         ::operator delete(p);
         return;
     }
