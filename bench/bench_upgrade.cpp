@@ -58,10 +58,12 @@ BENCHMARK(BM_UpgradeWindowFrame)->Arg(0)->Arg(1);
 // Every frame counted on its own, world alive, HUD and upgrade panel open:
 // frames that pay income (once a second) and the rest. The HUD's flying
 // money comes every three seconds and is part of the rest; a first showing
-// of anything (a prefab loaded, a pool filled) happens in the warm-up.
+// of anything (a prefab loaded, a pool filled, the flying bonus's first
+// flight after a game minute, the tip buttons the gifts bring out within
+// three) happens in the warm-up.
 void BM_FrameAllocations(benchmark::State& state) {
     Game game;
-    for (int i = 0; i < 1200; ++i) game.Frame();
+    for (int i = 0; i < 12000; ++i) game.Frame();
     long steadyFrames = 0, steadyAllocs = 0, steadyAllocating = 0;
     long payments = 0, paymentAllocs = 0, paymentMax = 0;
     for (auto _ : state) {

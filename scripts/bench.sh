@@ -116,15 +116,20 @@ row("`ACNum`", fmt_time(acnum), "`std::to_chars`, same doubles", fmt_time(tochar
 
 frame = time_of("bench_world/BM_MainStateFrame/1", "cpu_time")
 empty = time_of("bench_core/BM_EmptyHeadlessFrame", "cpu_time")
-allocs = counter("bench_upgrade/BM_UpgradeWindowFrame/1", "allocs/frame")
-pay = counter("bench_upgrade/BM_UpgradeWindowFrame/0", "allocs/frame")
+# Allocations from the frame-by-frame count, whose warm-up holds the first
+# showings (the bonus's first flight, the tip buttons).
+FA = "bench_upgrade/BM_FrameAllocations/iterations:20000"
+allocs = counter(FA, "allocs/steady")
+pay = counter(FA, "allocs/payment")
+pay_max = counter(FA, "max/payment")
 logic = None if None in (frame, empty) else frame - empty
-rows_alloc = "—" if allocs is None else f"{allocs:.3g} allocs between payments, {pay:.3g} on average"
+rows_alloc = "—" if None in (allocs, pay, pay_max) else (
+    f"{allocs:.3g} allocs between payments, {pay:.3g} per payment (at most {pay_max:.0f})")
 row("main-state frame, world alive (every task owned), HUD open, headless", fmt_time(frame),
     "empty engine frame", fmt_time(empty),
     ("logic " + fmt_time(logic)) + "; " + rows_alloc, "logic ≤ 17 µs, 0 allocations",
     None if logic is None or allocs is None else (logic <= 17e-6 and allocs == 0),
-    why_missing("bench_world/BM_MainStateFrame/1", "bench_core/BM_EmptyHeadlessFrame", "bench_upgrade/BM_UpgradeWindowFrame/1"))
+    why_missing("bench_world/BM_MainStateFrame/1", "bench_core/BM_EmptyHeadlessFrame", FA))
 
 boot, sqlite = time_of("bench_boot/BM_HeadlessBoot/manual_time"), time_of("bench_boot/BM_OpenSqliteProcess/manual_time")
 logged = counter("bench_boot/BM_HeadlessBoot/manual_time", "logged_main_ms")

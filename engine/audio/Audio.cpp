@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +47,75 @@ std::string StemOf(const std::string& file) {
     return std::filesystem::path(file).stem().string();
 }
 
+// The mixer and the codecs it brings (about 3 MB resident on the desktop)
+// are opened with the sound device, not at start: a headless run, which
+// never plays a sound, never maps them.
+struct MixerApi {
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_QuerySpec) QuerySpec;
+    decltype(&::Mix_LoadWAV) LoadWAV;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_PlayChannel) PlayChannel;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_Volume) Volume;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_GetChunk) GetChunk;
+};
+
+#ifdef __EMSCRIPTEN__
+const MixerApi* OpenMixer(std::string*) {
+    static const MixerApi api{&Mix_OpenAudio,   &Mix_CloseAudio,  &Mix_AllocateChannels,
+                              &Mix_QuerySpec,   &Mix_LoadWAV,     &Mix_FreeChunk,
+                              &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Volume,
+                              &Mix_Playing,     &Mix_GetChunk};
+    return &api;
+}
+#else
+template <class F>
+bool Resolve(void* lib, const char* name, F& out, std::string* why) {
+    out = reinterpret_cast<F>(dlsym(lib, name));
+    if (!out && why) *why = std::string("no ") + name + " in it";
+    return out != nullptr;
+}
+
+// Null (with the reason) when the library is missing or not the one we know.
+const MixerApi* OpenMixer(std::string* why) {
+    static MixerApi api{};
+    static bool ok = false;
+    static std::string failure;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* e = dlerror();
+            failure = e ? e : "cannot load libSDL2_mixer-2.0.so.0";
+        } else {
+            ok = Resolve(lib, "Mix_OpenAudio", api.OpenAudio, &failure) &&
+                 Resolve(lib, "Mix_CloseAudio", api.CloseAudio, &failure) &&
+                 Resolve(lib, "Mix_AllocateChannels", api.AllocateChannels, &failure) &&
+                 Resolve(lib, "Mix_QuerySpec", api.QuerySpec, &failure) &&
+                 Resolve(lib, "Mix_LoadWAV", api.LoadWAV, &failure) &&
+                 Resolve(lib, "Mix_FreeChunk", api.FreeChunk, &failure) &&
+                 Resolve(lib, "Mix_PlayChannel", api.PlayChannel, &failure) &&
+                 Resolve(lib, "Mix_HaltChannel", api.HaltChannel, &failure) &&
+                 Resolve(lib, "Mix_Volume", api.Volume, &failure) &&
+                 Resolve(lib, "Mix_Playing", api.Playing, &failure) &&
+                 Resolve(lib, "Mix_GetChunk", api.GetChunk, &failure);
+            // Kept loaded even when it falls short: a library is not unloaded under SDL.
+        }
+    }
+    if (!ok && why) *why = failure;
+    return ok ? &api : nullptr;
+}
+#endif
+
+const MixerApi& Mix() {
+    return *OpenMixer(nullptr);  // only reached once OpenDevice has opened it
+}
+
 // Clips of the mixer hold their decoded chunk; a chunk outliving the
 // device is leaked rather than freed into a closed mixer.
 class MixerClip : public AudioClip {
@@ -51,7 +123,7 @@ class MixerClip : public AudioClip {
     MixerClip(std::string name, float length, Mix_Chunk* chunk, std::shared_ptr<bool> open)
         : AudioClip(std::move(name), length), chunk_(chunk), open_(std::move(open)) {}
     ~MixerClip() override {
-        if (*open_) Mix_FreeChunk(chunk_);
+        if (*open_) Mix().FreeChunk(chunk_);
     }
     Mix_Chunk* chunk() const { return chunk_; }
 
@@ -63,24 +135,24 @@ class MixerClip : public AudioClip {
 class MixerBackend : public AudioBackend {
   public:
     static constexpr int kChannels = 16;
-    MixerBackend() : open_(std::make_shared<bool>(true)) { Mix_AllocateChannels(kChannels); }
+    MixerBackend() : open_(std::make_shared<bool>(true)) { Mix().AllocateChannels(kChannels); }
     ~MixerBackend() override {
-        Mix_HaltChannel(-1);
+        Mix().HaltChannel(-1);
         *open_ = false;
-        Mix_CloseAudio();
+        Mix().CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     std::string_view name() const override { return "sdl2_mixer"; }
 
     std::shared_ptr<AudioClip> Load(const std::string& file) override {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+        Mix_Chunk* chunk = Mix().LoadWAV(file.c_str());
         if (!chunk) {
             Log::Error("Audio: cannot decode " + file + ": " + Mix_GetError());
             return nullptr;
         }
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&freq, &format, &channels);
+        Mix().QuerySpec(&freq, &format, &channels);
         const int frameBytes = channels * (SDL_AUDIO_BITSIZE(format) / 8);
         const float length = frameBytes > 0 && freq > 0 ? static_cast<float>(chunk->alen) /
                                                               static_cast<float>(frameBytes * freq)
@@ -91,9 +163,9 @@ class MixerBackend : public AudioBackend {
     int Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
         auto* mc = dynamic_cast<MixerClip*>(clip.get());
         if (!mc) return 0;
-        const int ch = Mix_PlayChannel(-1, mc->chunk(), loop ? -1 : 0);
+        const int ch = Mix().PlayChannel(-1, mc->chunk(), loop ? -1 : 0);
         if (ch < 0) return 0;
-        Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mix().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
         chunks_[ch] = mc->chunk();
         // Voice ids stay unique across channel reuse: channel + 1 + generation.
         gen_[ch] += kChannels;
@@ -101,16 +173,16 @@ class MixerBackend : public AudioBackend {
     }
     void Stop(int voice) override {
         const int ch = Channel(voice);
-        if (ch >= 0) Mix_HaltChannel(ch);
+        if (ch >= 0) Mix().HaltChannel(ch);
     }
     void SetVolume(int voice, float volume) override {
         const int ch = Channel(voice);
         if (ch >= 0)
-            Mix_Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+            Mix().Volume(ch, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     }
     bool IsPlaying(int voice) const override {
         const int ch = Channel(voice);
-        return ch >= 0 && Mix_Playing(ch) != 0;
+        return ch >= 0 && Mix().Playing(ch) != 0;
     }
 
   private:
@@ -118,7 +190,7 @@ class MixerBackend : public AudioBackend {
         if (voice <= 0) return -1;
         const int ch = (voice - 1) % kChannels;
         if (gen_[ch] != voice - 1 - ch) return -1;  // the channel moved on to another sound
-        if (Mix_GetChunk(ch) != chunks_[ch]) return -1;
+        if (Mix().GetChunk(ch) != chunks_[ch]) return -1;
         return ch;
     }
     std::shared_ptr<bool> open_;
@@ -173,11 +245,16 @@ std::unique_ptr<AudioBackend> Audio::OpenDevice() {
         Log::Info("Audio: no sound device, sound is off");
         return std::make_unique<NullAudioBackend>();
     }
+    std::string why;
+    if (!OpenMixer(&why)) {
+        Log::Warning("Audio: the mixer library cannot be loaded, sound is off (" + why + ")");
+        return std::make_unique<NullAudioBackend>();
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no audio device, sound is off (") + SDL_GetError() + ")");
         return std::make_unique<NullAudioBackend>();
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         Log::Warning(std::string("Audio: cannot open the audio device, sound is off (") +
                      Mix_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Content.h"
@@ -10,6 +12,37 @@
 #include "engine/log/Log.h"
 
 namespace eng {
+namespace {
+
+std::uint32_t Be32(const unsigned char* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// Width and height from the signature and the IHDR chunk that must follow it.
+bool PngSize(const std::string& file, int& w, int& h, std::string& why) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        why = "cannot open it";
+        return false;
+    }
+    unsigned char b[24];
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    if (in.gcount() != sizeof b || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        Be32(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0) {
+        why = "it has no PNG header";
+        return false;
+    }
+    const std::uint32_t pw = Be32(b + 16), ph = Be32(b + 20);
+    if (pw == 0 || ph == 0 || pw > 0x7fffffffu || ph > 0x7fffffffu) {  // as PNG bounds them
+        why = "its header names a size of " + std::to_string(pw) + " x " + std::to_string(ph);
+        return false;
+    }
+    w = int(pw);
+    h = int(ph);
+    return true;
+}
+
+}  // namespace
 
 SpriteStore& SpriteStore::Get() {
     if (Engine* e = Engine::TryGet()) {
@@ -28,6 +61,18 @@ const SpriteImage* SpriteStore::Load(std::string_view path) {
         return nullptr;
     }
     std::string file = ContentRoot() + "/" + std::string(path) + ".png";
+    if (!decodePixels) {
+        auto img = std::make_unique<SpriteImage>();
+        std::string why;
+        if (!PngSize(file, img->width, img->height, why)) {
+            Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " +
+                       why);
+            return nullptr;
+        }
+        img->path = std::string(path);
+        slot = std::move(img);
+        return slot.get();
+    }
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) {
         Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " +

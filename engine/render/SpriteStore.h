@@ -17,13 +17,17 @@ namespace eng {
 struct SpriteImage {
     std::string path;
     int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;  // premultiplied, rows from the top
+    std::vector<std::uint8_t> rgba;  // premultiplied, rows from the top; empty when sizes only
 };
 
 class SpriteStore {
   public:
     // The store of the current engine (made on first use), else a process-wide one.
     static SpriteStore& Get();
+
+    // Off for a renderer that draws nothing: the size is read from the PNG's
+    // header, and no pixels are decoded or kept (a few MB headless).
+    bool decodePixels = true;
 
     // Null (after one logged error per path) when the PNG is missing or corrupt,
     // or the path is not a plain resource path.

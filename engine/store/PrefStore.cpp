@@ -709,6 +709,9 @@ bool PrefStore::Backup() {
     std::string why;
     bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                               nullptr) == SQLITE_OK;
+    // The copy is a temporary that Publish syncs once before it counts: syncing
+    // each of its writes as well only made the quit wait on the disk.
+    ok = ok && Exec(dst, "PRAGMA synchronous=OFF", &why);
     if (ok) {
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", db_, "main");
         ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;

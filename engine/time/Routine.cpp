@@ -1,14 +1,111 @@
 #include "engine/time/Routine.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 
 namespace eng {
 
+namespace {
+
+// Blocks of ended routines by size class (64 bytes apart), per thread, a few
+// of each kept. What has no class or no room goes to the heap as before.
+// Under AddressSanitizer every frame goes to the heap, so that a routine
+// resumed after its end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+constexpr std::size_t kClassBytes = 64;
+constexpr std::size_t kClasses = 16;
+constexpr int kKeepPerClass = 16;
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct Recycler {
+    FreeBlock* head[kClasses];
+    int count[kClasses];
+    bool closed;  // the thread is ending: give everything back
+};
+thread_local Recycler t_recycler{};  // trivial: usable until the thread ends
+struct RecyclerCloser {
+    ~RecyclerCloser() {
+        t_recycler.closed = true;
+        for (std::size_t c = 0; c < kClasses; ++c)
+            while (FreeBlock* b = t_recycler.head[c]) {
+                t_recycler.head[c] = b->next;
+                ::operator delete(b);
+            }
+    }
+};
+thread_local RecyclerCloser t_closer;
+
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / kClassBytes;
+}
+
+void* Take(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (!kRecycle || c >= kClasses) return ::operator new(size);
+    (void)&t_closer;  // registers the closer for this thread
+    if (FreeBlock* b = t_recycler.head[c]) {
+        t_recycler.head[c] = b->next;
+        --t_recycler.count[c];
+        return b;
+    }
+    return ::operator new((c + 1) * kClassBytes);
+}
+
+void Give(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    const std::size_t c = ClassOf(size);
+    if (!kRecycle || c >= kClasses || t_recycler.closed || t_recycler.count[c] >= kKeepPerClass) {
+        ::operator delete(p);
+        return;
+    }
+    auto* b = static_cast<FreeBlock*>(p);
+    b->next = t_recycler.head[c];
+    t_recycler.head[c] = b;
+    ++t_recycler.count[c];
+}
+
+// The states' shared blocks (control block and state together) share the bins.
+template <class T>
+struct RecycledAllocator {
+    using value_type = T;
+    RecycledAllocator() = default;
+    template <class U>
+    RecycledAllocator(const RecycledAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Take(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Give(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const RecycledAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return Take(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    Give(p, size);
+}
+
 Routine Routine::promise_type::get_return_object() {
-    auto s = std::make_shared<State>();
+    auto s = std::allocate_shared<State>(RecycledAllocator<State>{});
     s->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
     state = s.get();
     return Routine(std::move(s));

@@ -12,6 +12,7 @@
 // the routine phase of later frames. A routine whose owner component is
 // destroyed or deactivated stops.
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -54,6 +55,11 @@ class Routine {
     };
 
     struct promise_type {
+        // Frames come from blocks of ended routines: a routine started every
+        // few seconds does not reach the heap once the first has ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+
         State* state = nullptr;
         Routine get_return_object();
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -212,6 +212,8 @@ Tweens::Tweens(Engine& engine)
     : engine_(engine), time_(engine.time()), serial_(g_serial.fetch_add(1)) {
     free_.reserve(64);
     pendingRelease_.reserve(64);
+    sparePaths_.reserve(kSpareLists);
+    spareItems_.reserve(kSpareLists);
     engine.AddSystem(Phase::Tweens, [this] { Step(); });
 }
 
@@ -253,14 +255,13 @@ Tween Tweens::HandleOf(std::uint32_t index) const {
 }
 
 std::uint32_t Tweens::Allocate() {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
+    if (free_.empty()) {
+        const auto index = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back().self = index;
+        free_.push_back(index);
     }
+    const std::uint32_t index = free_.back();
+    free_.pop_back();
     Slot& s = slots_[index];
     s.state = State::Alive;
     s.ease = defaultEase;
@@ -315,10 +316,18 @@ Tween Tweens::MakePath(Node* node, std::span<const glm::vec3> points, float dura
     if (!node || !node->IsAlive()) return {};
     const std::uint32_t i = Allocate();
     Slot& s = slots_[i];
+    // The lists of an ended path, whatever slot it had: steady drifts reuse them.
+    if (!sparePaths_.empty()) {
+        s.path.swap(sparePaths_.back().first);
+        s.pathLengths.swap(sparePaths_.back().second);
+        sparePaths_.pop_back();
+    }
     s.kind = Kind::Path;
     s.local = local;
     s.duration = std::max(0.0f, duration);
     s.path.clear();
+    s.path.reserve(points.size() + 1);
+    s.pathLengths.reserve(points.size() * kPathSamplesPerSegment + 1);  // filled at its start
     s.path.push_back(glm::vec3(0.0f));  // the start, read when the tween starts
     s.path.insert(s.path.end(), points.begin(), points.end());
     s.target = Handle<Object>(node);
@@ -330,6 +339,10 @@ Sequence Tweens::MakeSequence() {
     const std::uint32_t i = Allocate();
     Slot& s = slots_[i];
     s.kind = Kind::Sequence;
+    if (!spareItems_.empty()) {
+        s.items.swap(spareItems_.back());
+        spareItems_.pop_back();
+    }
     s.ease = Ease::Linear;  // the children carry their own eases
     Sequence seq;
     static_cast<Tween&>(seq) = HandleOf(i);
@@ -519,6 +532,7 @@ void Tweens::Capture(Slot& s) {
             s.path[0] = s.local ? n->localPosition() : n->position();
             const int segments = static_cast<int>(s.path.size()) - 1;
             s.pathLengths.clear();
+            s.pathLengths.reserve(size_t(segments) * kPathSamplesPerSegment + 1);
             s.pathLengths.push_back(0.0f);
             glm::vec3 prev = s.path[0];
             for (int k = 1; k <= segments * kPathSamplesPerSegment; ++k) {
@@ -668,6 +682,15 @@ void Tweens::Sweep() {
         s.path.clear();
         s.pathLengths.clear();
         s.items.clear();
+        if (s.path.capacity() > 0 && sparePaths_.size() < kSpareLists) {
+            sparePaths_.emplace_back();
+            sparePaths_.back().first.swap(s.path);
+            sparePaths_.back().second.swap(s.pathLengths);
+        }
+        if (s.items.capacity() > 0 && spareItems_.size() < kSpareLists) {
+            spareItems_.emplace_back();
+            spareItems_.back().swap(s.items);
+        }
         s.unscaled = s.started = s.paused = s.relative = false;
         s.hasTarget = s.slerp = s.fixedStart = s.local = false;
         s.amplitude = kEaseDefaultAmplitude;

@@ -21,12 +21,13 @@
 // or been killed, and every call on an inactive handle does nothing.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -211,9 +212,31 @@ class Tweens {
     Engine& engine_;
     TimeState& time_;
     std::uint32_t serial_;
-    std::deque<Slot> slots_;  // deque: slots keep their address while callbacks add tweens
+    // Slots keep their address while callbacks add tweens, and come sixteen
+    // to a block: a new high of tweens alive reaches the heap once per block.
+    class SlotBlocks {
+      public:
+        static constexpr size_t kPerBlock = 16;
+        Slot& operator[](size_t i) { return blocks_[i / kPerBlock][i % kPerBlock]; }
+        const Slot& operator[](size_t i) const { return blocks_[i / kPerBlock][i % kPerBlock]; }
+        size_t size() const { return size_; }
+        Slot& emplace_back() {
+            if (size_ == blocks_.size() * kPerBlock)
+                blocks_.push_back(std::make_unique<Slot[]>(kPerBlock));
+            return (*this)[size_++];
+        }
+
+      private:
+        std::vector<std::unique_ptr<Slot[]>> blocks_;
+        size_t size_ = 0;
+    };
+    SlotBlocks slots_;
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> pendingRelease_;
+    // Lists of ended paths and sequences, kept for the next ones.
+    static constexpr size_t kSpareLists = 8;
+    std::vector<std::pair<std::vector<glm::vec3>, std::vector<float>>> sparePaths_;
+    std::vector<std::vector<Item>> spareItems_;
     int busy_ = 0;
     int alive_ = 0;
 };

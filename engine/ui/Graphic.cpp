@@ -141,20 +141,28 @@ Rect Image::drawRect() const {
 
 std::vector<TextRun> ParseRichText(std::string_view text) {
     std::vector<TextRun> runs;
-    std::vector<glm::vec4> stack;
-    std::string cur;
-    auto flush = [&] {
-        if (cur.empty()) return;
-        TextRun r;
-        r.text = std::move(cur);
-        cur.clear();
-        r.hasColor = !stack.empty();
-        if (r.hasColor) r.color = stack.back();
-        if (!runs.empty() && runs.back().hasColor == r.hasColor &&
-            (!r.hasColor || runs.back().color == r.color))
-            runs.back().text += r.text;
-        else
-            runs.push_back(std::move(r));
+    ParseRichText(text, runs);
+    return runs;
+}
+
+void ParseRichText(std::string_view text, std::vector<TextRun>& runs) {
+    // Into the runs already there: a text that changes every second (an
+    // amount) keeps the buffers of the last parse.
+    thread_local std::vector<glm::vec4> stack;
+    stack.clear();
+    size_t used = 0;
+    auto put = [&](char c) {
+        const bool hasColor = !stack.empty();
+        const glm::vec4 color = hasColor ? stack.back() : TextRun{}.color;
+        if (used == 0 || runs[used - 1].hasColor != hasColor ||
+            (hasColor && runs[used - 1].color != color)) {
+            if (used == runs.size()) runs.emplace_back();
+            TextRun& r = runs[used++];
+            r.text.clear();
+            r.hasColor = hasColor;
+            r.color = color;
+        }
+        runs[used - 1].text += c;
     };
     size_t i = 0;
     while (i < text.size()) {
@@ -164,23 +172,20 @@ std::vector<TextRun> ParseRichText(std::string_view text) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
                 glm::vec4 col;
                 if (tag.rfind("color=", 0) == 0 && ParseHexColor(tag.substr(6), col)) {
-                    flush();
                     stack.push_back(col);
                     i = close + 1;
                     continue;
                 }
                 if (tag == "/color" && !stack.empty()) {
-                    flush();
                     stack.pop_back();
                     i = close + 1;
                     continue;
                 }
             }
         }
-        cur += text[i++];
+        put(text[i++]);
     }
-    flush();
-    return runs;
+    runs.resize(used);
 }
 
 std::u32string DecodeUtf8(std::string_view s) {
@@ -239,10 +244,14 @@ void Text::SetText(std::string value) {
     text_ = std::move(value);
     ++revision_;
     if (richText) {
-        runs_ = ParseRichText(text_);
-    } else {
+        ParseRichText(text_, runs_);
+    } else if (text_.empty()) {
         runs_.clear();
-        if (!text_.empty()) runs_.push_back(TextRun{text_, glm::vec4(1.0f), false});
+    } else {
+        runs_.resize(1);
+        runs_[0].text.assign(text_);
+        runs_[0].color = TextRun{}.color;
+        runs_[0].hasColor = false;
     }
     if (auto* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
 }

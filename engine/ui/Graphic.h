@@ -120,6 +120,8 @@ struct TextRun {
 // "<color=#RRGGBB>..</color>" (and #RRGGBBAA, nested) into runs; anything
 // that is not a well-formed colour tag stays literal text.
 std::vector<TextRun> ParseRichText(std::string_view text);
+// The same into `runs`, reusing the buffers of the runs already there.
+void ParseRichText(std::string_view text, std::vector<TextRun>& runs);
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);
 

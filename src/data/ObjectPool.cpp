@@ -36,10 +36,10 @@ eng::Node* ObjectPool::GetGO(std::string_view path, std::string_view prefabName,
     auto idle = poolDic.find(cloneName);
     if (idle != poolDic.end()) {
         // An idle instance destroyed by other code is dropped rather than handed out.
-        while (!idle->second.empty() && !go) {
-            go = idle->second.front().Get();
-            idle->second.pop_front();
-        }
+        auto& list = idle->second;
+        size_t taken = 0;
+        while (taken < list.size() && !go) go = list[taken++].Get();
+        list.erase(list.begin(), list.begin() + std::ptrdiff_t(taken));
         if (go) {
             if (parentTrans)
                 go->SetParent(parentTrans, true);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "data/LocalAssetMgr.h"
@@ -16,8 +17,10 @@
 
 class ObjectPool : public Singleton<ObjectPool> {
   public:
-    // Idle instances by instance name (template name + "(Clone)"), in recycling order.
-    std::map<std::string, std::deque<eng::Handle<eng::Node>>, std::less<>> poolDic;
+    // Idle instances by instance name (template name + "(Clone)"), in recycling
+    // order. A vector, not a deque: a queue that empties and fills again keeps
+    // its buffer, where a deque gives back and refills blocks as it moves.
+    std::map<std::string, std::vector<eng::Handle<eng::Node>>, std::less<>> poolDic;
     // Loaded templates by template name (the prefab cache owns them).
     std::map<std::string, const eng::Node*, std::less<>> GODic;
     // The pool of plain resources (GetObj / RecycleObj).

@@ -1,5 +1,6 @@
 #include "game_windows/FlyRewardProxy.h"
 
+#include <array>
 #include <span>
 #include <string>
 
@@ -103,10 +104,10 @@ void FlyRewardProxy::Show() {
     const double gold = WorldMgr::Instance().FlyGold();
     if (gold <= 0) return;  // a gym that earns nothing has nothing to offer
     Reset();
-    std::vector<FlyRewardType> kinds{FlyRewardType::Coin, FlyRewardType::Boost};
-    // One speed-up at a time.
-    if (WorldMgr::Instance().BoostOpen()) std::erase(kinds, FlyRewardType::Boost);
-    curRewardType = kinds[Draw(static_cast<int>(kinds.size()))];
+    const std::array kinds{FlyRewardType::Coin, FlyRewardType::Boost};
+    // One speed-up at a time: the boost is last, so the draw leaves it out.
+    const int offered = WorldMgr::Instance().BoostOpen() ? 1 : 2;
+    curRewardType = kinds[static_cast<size_t>(Draw(offered))];
     if (curRewardType == FlyRewardType::Coin) reward = gold;
     ActivateModel(curRewardType);
     n->SetActive(true);
@@ -146,8 +147,8 @@ void FlyRewardProxy::RepeMove() {
     if (!n) return;
     RandomPos();
     dir = -dir;
-    const auto path = GetMovePath(
-        n->position(), {repePos.x * static_cast<float>(dir), repePos.y, repePos.z}, PATH_POINTS);
+    std::array<glm::vec3, PATH_POINTS> path;
+    GetMovePath(n->position(), {repePos.x * static_cast<float>(dir), repePos.y, repePos.z}, path);
     if (repeTW) repeTW.Kill(false);
     repeTW = eng::DOPath(n, std::span<const glm::vec3>(path), ANIM_TIME)
                  .SetEase(eng::Ease::InOutQuad)
@@ -159,8 +160,9 @@ void FlyRewardProxy::RepeMove() {
 void FlyRewardProxy::RecycleMove() {
     eng::Node* n = node();
     if (!n) return;
-    const auto path = GetMovePath(
-        n->position(), {spawnPos.x * static_cast<float>(dir), spawnPos.y, spawnPos.z}, PATH_POINTS);
+    std::array<glm::vec3, PATH_POINTS> path;
+    GetMovePath(n->position(), {spawnPos.x * static_cast<float>(dir), spawnPos.y, spawnPos.z},
+                path);
     if (repeTW) repeTW.Kill(false);
     repeTW = eng::DOPath(n, std::span<const glm::vec3>(path), EXIT_TIME)
                  .SetEase(eng::Ease::InOutQuad)
@@ -202,12 +204,18 @@ std::vector<glm::vec3> FlyRewardProxy::GetMovePath(glm::vec3 StartVec, glm::vec3
                                                    int number) {
     if (number <= 0) return {};
     std::vector<glm::vec3> out(static_cast<size_t>(number));
+    GetMovePath(StartVec, EndVec, std::span<glm::vec3>(out));
+    return out;
+}
+
+void FlyRewardProxy::GetMovePath(glm::vec3 StartVec, glm::vec3 EndVec, std::span<glm::vec3> out) {
+    if (out.empty()) return;
+    const int number = static_cast<int>(out.size());
     out[0] = {StartVec.x, StartVec.y * 1.2f, StartVec.z};
     const float stepX = (EndVec.x - StartVec.x) / static_cast<float>(number);
     for (int i = 1; i < number; ++i)
         out[i] = {out[i - 1].x + stepX, StartVec.y * 1.2f + GetRamdomLength(i), Z_POS};
     out.back() = EndVec;
-    return out;
 }
 
 int FlyRewardProxy::Draw(int n) {

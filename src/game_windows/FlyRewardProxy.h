@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "core/Send.h"
@@ -69,6 +70,8 @@ class FlyRewardProxy {
     void Recycle();
 
     static std::vector<glm::vec3> GetMovePath(glm::vec3 StartVec, glm::vec3 EndVec, int number);
+    // The same into `out` (its size is the number of points): a drift allocates nothing.
+    static void GetMovePath(glm::vec3 StartVec, glm::vec3 EndVec, std::span<glm::vec3> out);
     static float GetRamdomLength(int i);
     // The model of each offer kind, by name.
     static const char* ModelName(FlyRewardType type);

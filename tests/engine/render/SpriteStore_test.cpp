@@ -63,6 +63,32 @@ TEST_F(RenderSprite, BadSpritesLogOnceAndGiveNothing) {
     }
 }
 
+// Headless: the sizes the decoder finds, without a pixel; a file that is not
+// a PNG is refused as the decoder refuses it.
+TEST_F(RenderSprite, SizesOnlyReadsTheHeaderAndKeepsNoPixels) {
+    SetContentRoot("");
+    SpriteStore sizes;
+    sizes.decodePixels = false;
+    for (const char* p : {"Atlas/UI/coin_02", "Atlas/Common/btn_green", "Atlas/Common/white"}) {
+        const SpriteImage* decoded = store.Load(p);
+        const SpriteImage* header = sizes.Load(p);
+        ASSERT_TRUE(decoded && header) << p;
+        EXPECT_EQ(header->width, decoded->width) << p;
+        EXPECT_EQ(header->height, decoded->height) << p;
+        EXPECT_TRUE(header->rgba.empty()) << p;
+        EXPECT_EQ(sizes.GetSprite(p)->border, store.GetSprite(p)->border) << p;
+    }
+    SetContentRoot(dir.path());
+    Write("Atlas/Pack/text.png", "not an image at all, but long enough");
+    Write("Atlas/Pack/short.png", "\x89PNG\r\n\x1a\n");
+    std::string zero("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\0\0\0\0\x10", 24);
+    Write("Atlas/Pack/zero.png", zero);
+    for (const char* p :
+         {"Atlas/Pack/text", "Atlas/Pack/short", "Atlas/Pack/zero", "Atlas/Pack/none"})
+        EXPECT_EQ(sizes.Load(p), nullptr) << p;
+    EXPECT_EQ(log->entries.size(), 4u);
+}
+
 TEST_F(RenderSprite, BordersComeFromThePackSlicesFile) {
     SetContentRoot("");
     std::filesystem::copy_file(std::filesystem::path(ContentRoot()) / "Atlas/Common/white.png",

@@ -219,6 +219,26 @@ TEST_F(TweenTest, RotationsTakeTheShortWayUnlessToldOtherwise) {
     EXPECT_NEAR(wheel->localEulerAngles().z, 90.0f, 1e-2f);
 }
 
+// A path made after others ended (killed before it started, longer, done)
+// reuses their lists: it must follow its own points only.
+TEST_F(TweenTest, APathAfterEndedPathsFollowsOnlyItsOwnPoints) {
+    const std::vector<glm::vec3> longer = {{5, 5, 0}, {6, 0, 0}, {7, 5, 0}, {8, 0, 0}, {9, 9, 9}};
+    eng::DOPath(node, longer, 1.0f).Kill(false);  // never started
+    eng::DOPath(node, longer, 0.5f);
+    Run(1.0);  // done
+    node->SetPosition({0, 0, 0});
+    const std::vector<glm::vec3> shorter = {{0, 2, 0}, {0, 4, 0}};
+    auto t = eng::DOPath(node, shorter, 1.0f).SetEase(Ease::Linear);
+    float widest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Frame(1.0 / 100);
+        widest = std::max({widest, std::abs(node->position().x), std::abs(node->position().z)});
+    }
+    EXPECT_LT(widest, kEps);
+    ExpectVec(node->position(), shorter.back());
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(TweenTest, PathPassesThroughEveryPointAtEvenSpeed) {
     const std::vector<glm::vec3> points = {{1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 99}};
     auto t = eng::DOPath(node, points, 1.0f).SetEase(Ease::Linear);

@@ -32,6 +32,15 @@ TEST(RichText, ColourTagsBecomeRuns) {
         SCOPED_TRACE(c.in);
         EXPECT_EQ(eng::ParseRichText(c.in), c.out);
     }
+    // Parsed into the runs of the case before (more runs, fewer, other colours).
+    std::vector<eng::TextRun> reused;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t k = 0; k < std::size(cases); ++k) {
+            const Case& c = cases[pass == 0 ? k : std::size(cases) - 1 - k];
+            SCOPED_TRACE(c.in);
+            eng::ParseRichText(c.in, reused);
+            EXPECT_EQ(reused, c.out);
+        }
 }
 
 TEST(RichText, Utf8DecodesAndSurvivesBadBytes) {
