@@ -373,7 +373,8 @@ void Tweens::Step() {
 
 int Tweens::FramesBeforeDue(std::span<const float> upcoming, float timeScale) const {
     int frames = static_cast<int>(upcoming.size());
-    for (const Slot& s : slots_) {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
         if (s.state != State::Alive || s.parent != kNoParent || s.paused) continue;
         // A sequence's callbacks fall anywhere inside it: no frame is skipped.
         if (s.kind == Kind::Sequence) return 1;

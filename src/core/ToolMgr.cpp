@@ -197,12 +197,12 @@ int DecimalDigits(double num, char* digits, int& power) {
     // fifteenth are all nines, where the rounding to fifteen may carry.
     char buf[64];
     const char* exp = nullptr;
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific);
+    auto r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num));
     int n = SignificantDigits(buf, r.ptr, digits, exp);
     bool nines = n >= 15;
     for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
     if (nines) {
-        r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+        r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num), 14);
         n = SignificantDigits(buf, r.ptr, digits, exp);
     }
     power = 0;
