@@ -4,14 +4,28 @@
 
 #include "core/GameOptions.h"
 #include "core/Random.h"
+#include "core/SaveCode.h"
+#include "core/Singleton.h"
+#include "engine/log/Log.h"
 #include "engine/platform/App.h"
 #include "engine/platform/AppOptions.h"
 #include "launch/GameIdentity.h"
 #include "launch/Launch.h"
+#include "launch/SaveCommands.h"
 
 int main(int argc, char** argv) {
     GameOptions game;
+    std::string exportTo, importFrom;
+    auto path = [](std::string& to, const char* flag) {
+        return [&to, flag](const std::string& v) -> std::optional<std::string> {
+            if (v.empty()) return std::string("empty value for ") + flag;
+            to = v;
+            return std::nullopt;
+        };
+    };
     const std::vector<eng::ProgramOption> own = {
+        {"--export-save", path(exportTo, "--export-save")},
+        {"--import-save", path(importFrom, "--import-save")},
         {"--ads",
          [&game](const std::string& v) -> std::optional<std::string> {
              if (v != "never" && v != "always" && v != "flaky")
@@ -33,13 +47,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cowbell: %s\n", error->c_str());
         return 2;
     }
-    eng::App app(GameIdentity(), options);
-    if (auto error = app.Init()) {
-        // It may quote the data folder's name, newlines and all.
-        std::fprintf(stderr, "cowbell: %s\n", eng::OneLine(*error).c_str());
+    if (!exportTo.empty() && !importFrom.empty()) {
+        std::fprintf(stderr, "cowbell: --export-save and --import-save go one at a time\n");
         return 2;
     }
-    app.engine().Emplace<GameOptions>(game);
-    RegisterGameScenes(app.engine());
-    return app.Run("Main");
+    if (!exportTo.empty() || !importFrom.empty())
+        return RunSaveCommand(GameIdentity(), options, exportTo, importFrom);
+    // A save imported in the game takes over on a fresh start, in the same process.
+    for (;;) {
+        int code = 0;
+        {
+            eng::App app(GameIdentity(), options);
+            if (auto error = app.Init()) {
+                // It may quote the data folder's name, newlines and all.
+                std::fprintf(stderr, "cowbell: %s\n", eng::OneLine(*error).c_str());
+                return 2;
+            }
+            if (auto refused = SaveCode::ApplyPending(app.store(), app.dataDir()))
+                eng::Log::Error("The imported save was not loaded: " + *refused);
+            // One the store refused waits for the next start, not for a loop of restarts.
+            const bool leftOver = SaveCode::HasPendingImport(app.dataDir());
+            app.engine().Emplace<GameOptions>(game);
+            RegisterGameScenes(app.engine());
+            code = app.Run("Main");
+            if (code != 0 || leftOver || !SaveCode::HasPendingImport(app.dataDir())) return code;
+        }
+        ISingleton::ResetAll();
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
+#include "engine/platform/AppControl.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -105,7 +106,7 @@ std::optional<std::string> App::Init() {
     }
 
     PrefStore::Options so;
-    so.path = dataDir_ + "/prefs.sqlite3";
+    so.path = dataDir_ + "/" + kStoreFile;
     auto store = PrefStore::Open(so);
     if (!store) return "cannot open the save store in " + dataDir_ + ": " + store.error();
     store_ = std::move(*store);
@@ -119,6 +120,7 @@ std::optional<std::string> App::Init() {
     engine_->Adopt(store_);
     engine_->Emplace<AppContext>(AppContext{dataDir_, options_});
     input_ = &engine_->Emplace<InputQueue>();
+    control_ = &engine_->Emplace<AppControl>();
     engine_->Adopt<Renderer>(renderer_);
     // Sound needs a device; headless runs keep the silent backend.
     if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
@@ -186,7 +188,7 @@ int App::Run(const std::string& firstScene) {
             std::this_thread::sleep_until(next);
             elapsed = engine_->time().realtimeSinceStartup();
         }
-        if (AutomationDone()) break;
+        if (AutomationDone() || control_->quitAsked) break;
     }
     if (!options_.dumpTexts.empty()) DumpTexts(options_.dumpTexts);
     Shutdown();

@@ -24,6 +24,7 @@ class DesktopWindow;
 class Renderer;
 class ScriptPlayer;
 class InputQueue;
+struct AppControl;
 
 class App {
   public:
@@ -45,6 +46,9 @@ class App {
     // Loads `firstScene` and runs frames until quit. Returns the exit code.
     int Run(const std::string& firstScene);
     void RequestQuit() { quit_ = true; }
+
+    // The store's file in the data folder.
+    static constexpr const char* kStoreFile = "prefs.sqlite3";
 
     // Frames per second of the headless manual clock.
     static constexpr double kHeadlessStep = 1.0 / 60.0;
@@ -78,6 +82,7 @@ class App {
     std::shared_ptr<Renderer> renderer_;
     std::unique_ptr<ScriptPlayer> script_;
     InputQueue* input_ = nullptr;
+    AppControl* control_ = nullptr;
     bool screenshotDone_ = false;
     int exitCode_ = 0;
     bool quit_ = false;

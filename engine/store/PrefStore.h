@@ -91,6 +91,11 @@ class PrefStore {
     using Value = std::variant<std::int64_t, double, std::string>;
     static std::optional<std::map<std::string, Value>> ReadFile(const std::string& path,
                                                                 std::string* error = nullptr);
+    // Every key as it reads now, pending writes included, in key order.
+    std::map<std::string, Value> Entries() const;
+    // The store becomes exactly `entries`: keys not in it go. Pending until
+    // the next commit, which writes it in one transaction.
+    void ReplaceAll(const std::map<std::string, Value>& entries);
 
   private:
     PrefStore() = default;
