@@ -70,7 +70,11 @@ int main(int argc, char** argv) {
             app.engine().Emplace<GameOptions>(game);
             RegisterGameScenes(app.engine());
             code = app.Run("Main");
-            if (code != 0 || leftOver || !SaveCode::HasPendingImport(app.dataDir())) return code;
+            // A scripted run would replay its taps on the new save: it ends, and the
+            // next start loads the import.
+            const bool automated = !options.script.empty() || !options.screenshot.empty();
+            if (code != 0 || leftOver || automated || !SaveCode::HasPendingImport(app.dataDir()))
+                return code;
         }
         ISingleton::ResetAll();
     }

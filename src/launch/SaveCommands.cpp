@@ -44,6 +44,10 @@ int RunSaveCommand(const eng::AppIdentity& identity, const eng::AppOptions& opti
     if (!opened)
         return Fail(identity, 2, "cannot open the save store in " + dir + ": " + opened.error());
     eng::PrefStore& store = **opened;
+    // An import confirmed in the game and not yet started is the save now.
+    if (auto refused = SaveCode::ApplyPending(store, dir))
+        std::fprintf(stderr, "%s: the import waiting in %s was not applied: %s\n",
+                     identity.name.c_str(), dir.c_str(), eng::OneLine(*refused).c_str());
 
     if (!exportTo.empty()) {
         const SaveCode::Entries entries = store.Entries();
