@@ -85,6 +85,7 @@ class PrefStore {
     size_t pendingCount() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
     const std::string& path() const { return path_; }
+    bool inMemory() const { return options_.inMemory; }
 
     // Reads the whole file into a map without opening it for writing;
     // nullopt when it is not a healthy store. Used by tests and tools.

@@ -299,11 +299,16 @@ std::string SummaryLine(const Summary& s, std::string_view goldText) {
 }
 
 bool Apply(eng::PrefStore& store, const Entries& entries, std::string* why) {
-    // A store with nothing committed has nothing to lose; any other must be kept first.
-    const bool inMemory = store.path().empty();
-    if (!inMemory && store.Commit() && store.size() > 0 && !store.Backup()) {
-        if (why) *why = "the current save could not be backed up";
-        return false;
+    // A store with nothing committed has nothing to lose; any other is kept first.
+    if (!store.inMemory()) {
+        if (!store.Commit()) {
+            if (why) *why = "the save store refuses writes";
+            return false;
+        }
+        if (store.size() > 0 && !store.Backup()) {
+            if (why) *why = "the current save could not be backed up";
+            return false;
+        }
     }
     const Entries before = store.Entries();
     store.ReplaceAll(entries);

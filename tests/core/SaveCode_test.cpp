@@ -148,6 +148,17 @@ TEST(SaveCode, EveryOneCharacterChangeIsRefused) {
         }
 }
 
+TEST(SaveCode, AStoreInMemoryTakesAnImportWithoutABackup) {
+    eng::PrefStore::Options o;
+    o.inMemory = true;
+    auto s = eng::PrefStore::Open(o);
+    ASSERT_TRUE(s);
+    (*s)->SetString("Gold", "1");
+    const SaveCode::Entries e{{"Gold", std::string("2")}, {"LEVEL", std::int64_t(4)}};
+    EXPECT_EQ(SaveCode::ImportInto(**s, SaveCode::Encode(e)), std::nullopt);
+    EXPECT_EQ((*s)->Entries(), e);
+}
+
 TEST(SaveCode, SpacesAndLineBreaksInAPastedCodeAreIgnored) {
     SaveCode::Entries e{{"Gold", std::string("10")}, {"LEVEL", std::int64_t(3)}};
     std::string code = SaveCode::Encode(e);
