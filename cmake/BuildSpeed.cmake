@@ -15,7 +15,7 @@ endif()
 
 # lld links the sanitized test programs in a fraction of GNU ld's time.
 option(COWBELL_LLD "Link with lld when the compiler can" ON)
-if(COWBELL_LLD)
+if(COWBELL_LLD AND NOT EMSCRIPTEN)  # emcc links with its own lld
   include(CheckLinkerFlag)
   check_linker_flag(CXX -fuse-ld=lld COWBELL_HAVE_LLD)
   if(COWBELL_HAVE_LLD)

@@ -12,6 +12,12 @@ packages=(
   xvfb xauth python3
 )
 
+# --web: also what the browser build and its test need (the compiler, the
+# font subsetter, the browser and npm for its driver).
+if [ "${1:-}" = --web ]; then
+  packages+=(emscripten binaryen dpkg-dev fonttools chromium nodejs npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

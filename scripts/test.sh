@@ -2,10 +2,11 @@
 # Builds both presets and runs every test: unit tests under the sanitizers
 # (dev: clang, ASan, UBSan) and the same tests optimised (release: g++), the
 # content check, end-to-end runs and benchmark smoke runs registered with
-# CTest; then each fuzz target for FUZZ_SECONDS (default 60 under CI, 10 otherwise).
+# CTest; then each fuzz target for FUZZ_SECONDS (default 60 under CI, 10 otherwise);
+# then the browser build, played in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --web
 
 jobs=$(nproc 2>/dev/null || echo 2)
 status=0
@@ -53,4 +54,13 @@ for ((i = 0; i < ${#fuzz_names[@]}; i += jobs)); do
     fi
   done
 done
+# The browser build and the game played in headless chromium. The build's
+# third-party libraries are cached outside the tree (scripts/web-deps.sh).
+echo "== web: build and browser test" >&2
+if scripts/build-web.sh >build/web-build.log 2>&1; then
+  scripts/test-web.sh || status=1
+else
+  echo "web: the browser build FAILED (build/web-build.log):"; tail -40 build/web-build.log
+  status=1
+fi
 exit $status

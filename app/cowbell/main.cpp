@@ -1,6 +1,7 @@
 // cowbell: the game.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "core/GameOptions.h"
 #include "core/Random.h"
@@ -57,24 +58,31 @@ int main(int argc, char** argv) {
     for (;;) {
         int code = 0;
         {
-            eng::App app(GameIdentity(), options);
-            if (auto error = app.Init()) {
+            auto app = std::make_unique<eng::App>(GameIdentity(), options);
+            if (auto error = app->Init()) {
                 // It may quote the data folder's name, newlines and all.
                 std::fprintf(stderr, "cowbell: %s\n", eng::OneLine(*error).c_str());
                 return 2;
             }
-            if (auto refused = SaveCode::ApplyPending(app.store(), app.dataDir()))
+            if (auto refused = SaveCode::ApplyPending(app->store(), app->dataDir()))
                 eng::Log::Error("The imported save was not loaded: " + *refused);
             // One the store refused waits for the next start, not for a loop of restarts.
-            const bool leftOver = SaveCode::HasPendingImport(app.dataDir());
-            app.engine().Emplace<GameOptions>(game);
-            RegisterGameScenes(app.engine());
-            code = app.Run("Main");
+            [[maybe_unused]] const bool leftOver = SaveCode::HasPendingImport(app->dataDir());
+            app->engine().Emplace<GameOptions>(game);
+            RegisterGameScenes(app->engine());
+            code = app->Run("Main");
+#ifdef __EMSCRIPTEN__
+            // The page runs the frames from here on, for as long as it is open;
+            // an import waits for the page's next load.
+            app.release();
+            return code;
+#else
             // A scripted run would replay its taps on the new save: it ends, and the
             // next start loads the import.
             const bool automated = !options.script.empty() || !options.screenshot.empty();
-            if (code != 0 || leftOver || automated || !SaveCode::HasPendingImport(app.dataDir()))
+            if (code != 0 || leftOver || automated || !SaveCode::HasPendingImport(app->dataDir()))
                 return code;
+#endif
         }
         ISingleton::ResetAll();
     }

@@ -18,6 +18,8 @@
 #include "core/Random.h"
 #include "core/Send.h"
 #include "core/Singleton.h"
+#include "data/RefAchievement.h"
+#include "economy/AchievementMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
@@ -217,13 +219,30 @@ class Simulation {
         play_ += 1.0 / opt_.fps;
 
         WorldMgr::Instance().SetUnlockPrompt(&prompt_);
+        // Goals granted by the start itself, then each as it is reached.
+        for (const auto& [id, row] : RefAchievement::cacheMap)
+            if (AchievementMgr::Instance().IsReached(id)) RecordAchievement(id);
+        achievementMsgs_.Clear();
+        achievementMsgs_.Add<&Simulation::OnAchievementReached>(SendType::AchievementReached, this);
         bootedAt_ = play_;
         flyShownAt_ = -1.0;
         adPending_ = false;
         return true;
     }
 
+  public:
+    void OnAchievementReached(ObjArray& objs) { RecordAchievement(Arg<int>(objs, 0)); }
+
+  private:
+    void RecordAchievement(int id) {
+        for (const auto& a : result_.achievements)
+            if (a.id == id) return;
+        const auto* row = RefAchievement::cacheMap.find(id);
+        result_.achievements.push_back({id, row ? (*row)->Name : std::string("?"), play_});
+    }
+
     void Quit() {
+        achievementMsgs_.Clear();
         if (!engine_) return;
         engine_->SendQuit();
         eng::FlushDestroyed();
@@ -742,6 +761,7 @@ class Simulation {
     std::shared_ptr<eng::PrefStore> store_;
     std::unique_ptr<eng::Engine> engine_;
     Prompt prompt_;
+    MsgConnections achievementMsgs_;
     double play_ = 0.0;
     double bootedAt_ = 0.0;
     int nextMinute_ = 0;

@@ -47,6 +47,12 @@ struct UnlockEvent {
     double income = 0.0;   // per second, right after the unlock
 };
 
+struct AchievementEvent {
+    int id = 0;
+    std::string name;
+    double seconds = 0.0;  // of play
+};
+
 struct DeadStretch {
     double start = 0.0;  // seconds of play
     double length = 0.0;
@@ -81,7 +87,8 @@ struct SimResult {
     std::vector<TaskRef> tasks;  // table order
     std::vector<TimelineRow> timeline;
     std::vector<UnlockEvent> unlocks;
-    std::vector<DeadStretch> deadStretches;  // longer than the reported floor
+    std::vector<AchievementEvent> achievements;  // in the order reached
+    std::vector<DeadStretch> deadStretches;      // longer than the reported floor
     std::vector<OfflineVisit> offline;
     std::vector<std::string> firstErrors;
     SimStats stats;

@@ -129,6 +129,13 @@ bool WriteReport(const SimResult& r, const std::string& path, std::string* error
     }
     out << "\n";
 
+    out << "## Achievements\n\nIn the order reached; the time is play time.\n\n"
+           "| Achievement | Name | Reached at |\n|---|---|---|\n";
+    for (const auto& a : r.achievements)
+        out << "| " << a.id << " | " << a.name << " | " << Clock(a.seconds) << " |\n";
+    if (r.achievements.empty()) out << "| — | none reached | |\n";
+    out << "\n";
+
     out << "## Waiting\n\n";
     std::snprintf(buf, sizeof buf, "Longest stretch with nothing affordable: %s.\n\n",
                   Clock(r.stats.longestDead).c_str());

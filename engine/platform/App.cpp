@@ -8,6 +8,10 @@
 #include <sstream>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/assets/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
@@ -32,6 +36,9 @@
 namespace eng {
 namespace {
 volatile std::sig_atomic_t g_signalled = 0;
+#ifdef __EMSCRIPTEN__
+App* g_pageApp = nullptr;  // the one the page's calls reach
+#endif
 void OnSignal(int) {
     g_signalled = 1;
 }
@@ -67,6 +74,14 @@ std::optional<std::string> App::Init() {
         if (auto e = ParseScript(text.str(), actions))
             return "script " + options_.script + ", " + *e;
     }
+#ifdef __EMSCRIPTEN__
+    // The page keeps the save in its own storage, mounted here, and the game
+    // fills the page.
+    if (options_.dataDir.empty()) options_.dataDir = "/save";
+    SetContentRoot("/content");
+    options_.width = EM_ASM_INT({ return window.innerWidth; });
+    options_.height = EM_ASM_INT({ return window.innerHeight; });
+#endif
     // The window comes first: without a display nothing else should start.
     if (!options_.headless) {
         WindowConfig wc;
@@ -148,51 +163,81 @@ int App::Run(const std::string& firstScene) {
         Log::Error("Unknown first scene " + scene);
         return 2;
     }
-    const double limit = options_.seconds;
-    double elapsed = 0.0;
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    while (!quit_ && !g_signalled) {
-        if (limit >= 0 && elapsed >= limit - 1e-9) break;
-        if (manual_) {
-            manual_->Advance(kHeadlessStep);
-            elapsed += kHeadlessStep;
-            ScriptStep();
-            ForwardInput();
-            engine_->Frame();
-        } else if (window_) {
-            auto start = clock::now();
-            if (!window_->PumpEvents(engine_.get(), input_)) break;  // closed: the quit step below
-            glm::vec2 size{float(Screen::width), float(Screen::height)};
-            if (UiSystem::Get().screenSize() != size) {
-                UiSystem::Get().SetScreenSize(size);
-                EventSystem::Get().SetScreenSize(size);
-            }
-            ScriptStep();
-            ForwardInput();
-            engine_->Frame();
-            if (!window_->hidden()) window_->Swap();
-            elapsed = engine_->time().realtimeSinceStartup();
-            // Nobody sees a hidden window: a few frames a second keep the game
-            // ticking. With vsync asked for, also cap where the swap does not
-            // wait (virtual displays).
-            double frame = window_->hidden()                 ? 1.0 / kHiddenFps
-                           : QualitySettings::vSyncCount > 0 ? QualitySettings::vSyncCount / 60.0
-                                                             : 0.0;
-            if (frame > 0)
-                std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(
-                                                          std::chrono::duration<double>(frame)));
-        } else {
-            engine_->Frame();
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
-            elapsed = engine_->time().realtimeSinceStartup();
-        }
-        if (AutomationDone() || control_->quitAsked) break;
+    next_ = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+    // The browser owns the loop: one frame per animation frame, none while
+    // the tab is hidden, which is the game's pause.
+    g_pageApp = this;
+    emscripten_set_main_loop_arg(
+        [](void* app) {
+            auto* self = static_cast<App*>(app);
+            if (self->Step()) return;
+            emscripten_cancel_main_loop();
+            self->Finish();
+        },
+        this, 0, 0);
+    return 0;
+#else
+    while (Step()) {
     }
+    Finish();
+    return exitCode_;
+#endif
+}
+
+bool App::Step() {
+    using clock = std::chrono::steady_clock;
+    if (quit_ || g_signalled) return false;
+    const double limit = options_.seconds;
+    if (limit >= 0 && elapsed_ >= limit - 1e-9) return false;
+    if (manual_) {
+        manual_->Advance(kHeadlessStep);
+        elapsed_ += kHeadlessStep;
+        ScriptStep();
+        ForwardInput();
+        engine_->Frame();
+    } else if (window_) {
+        auto start = clock::now();
+        if (!window_->PumpEvents(engine_.get(), input_)) return false;  // closed: the quit step
+        glm::vec2 size{float(Screen::width), float(Screen::height)};
+        if (UiSystem::Get().screenSize() != size) {
+            UiSystem::Get().SetScreenSize(size);
+            EventSystem::Get().SetScreenSize(size);
+        }
+        ScriptStep();
+        ForwardInput();
+        engine_->Frame();
+        if (!window_->hidden()) window_->Swap();
+        elapsed_ = engine_->time().realtimeSinceStartup();
+#ifdef __EMSCRIPTEN__
+        (void)start;
+        SyncStore();
+#else
+        // Nobody sees a hidden window: a few frames a second keep the game
+        // ticking. With vsync asked for, also cap where the swap does not
+        // wait (virtual displays).
+        double frame = window_->hidden()                 ? 1.0 / kHiddenFps
+                       : QualitySettings::vSyncCount > 0 ? QualitySettings::vSyncCount / 60.0
+                                                         : 0.0;
+        if (frame > 0)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<clock::duration>(
+                                                      std::chrono::duration<double>(frame)));
+#endif
+    } else {
+        engine_->Frame();
+        next_ += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next_);
+        elapsed_ = engine_->time().realtimeSinceStartup();
+    }
+    return !AutomationDone() && !control_->quitAsked;
+}
+
+void App::Finish() {
     if (!options_.dumpTexts.empty()) DumpTexts(options_.dumpTexts);
     Shutdown();
-    return exitCode_;
+#ifdef __EMSCRIPTEN__
+    SyncStore(true);
+#endif
 }
 
 void App::ScriptStep() {
@@ -255,13 +300,24 @@ void App::RenderStep() {
               " s");
 }
 
-void App::DumpTexts(const std::string& file) const {
-    std::ofstream out(file, std::ios::binary);
+std::string App::VisibleTexts() const {
+    std::string out;
     for (Scene* s : {&engine_->scenes().persistent(), &engine_->scenes().active()})
         for (const auto& r : s->roots())
             for (const Text* t : r->GetComponentsInChildren<Text>(false))
-                if (t->isActiveAndEnabled()) out << t->node()->Path() << '\t' << t->text() << '\n';
+                if (t->isActiveAndEnabled()) out += t->node()->Path() + '\t' + t->text() + '\n';
+    return out;
+}
+
+void App::DumpTexts(const std::string& file) const {
+    std::ofstream out(file, std::ios::binary);
+    out << VisibleTexts();
     if (!out) Log::Error("The texts could not be written to " + file);
+}
+
+void App::Flush() {
+    store_->Commit();
+    store_->Checkpoint();
 }
 
 std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
@@ -285,6 +341,18 @@ std::optional<glm::vec2> App::NodeOnScreen(std::string_view path) const {
     return std::nullopt;
 }
 
+void App::SyncStore(bool now) {
+    // The page copies the save at its own pace (and folds the log in first,
+    // through Flush); it only needs to hear that something changed.
+    if (store_->commits() == syncedCommits_ && !now) return;
+    syncedCommits_ = store_->commits();
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+        if (Module.cowbellSync) Module.cowbellSync();
+    });
+#endif
+}
+
 void App::Shutdown() {
     // With the process's CPU time this gives the cost of a frame.
     if (renderer_)
@@ -305,3 +373,36 @@ void App::Shutdown() {
 }
 
 }  // namespace eng
+
+#ifdef __EMSCRIPTEN__
+// What the page and its tests ask of the running game.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* cowbell_texts() {
+    static std::string texts;
+    texts = eng::g_pageApp ? eng::g_pageApp->VisibleTexts() : std::string();
+    return texts.c_str();
+}
+
+// "x y" in the page's CSS pixels, or "" when the node is not on screen.
+EMSCRIPTEN_KEEPALIVE const char* cowbell_node_xy(const char* path) {
+    static std::string xy;
+    xy.clear();
+    eng::App* app = eng::g_pageApp;
+    if (!app || !path || !app->window()) return xy.c_str();
+    if (auto p = app->NodeOnScreen(path)) {
+        const eng::DesktopWindow& w = *app->window();
+        const double scale = w.width() > 0 ? double(w.drawableWidth()) / w.width() : 1.0;
+        xy = std::to_string(p->x / scale) + " " + std::to_string(p->y / scale);
+    }
+    return xy.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE int cowbell_frames() {
+    return eng::g_pageApp ? int(eng::g_pageApp->renderer().stats().frames) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void cowbell_flush() {
+    if (eng::g_pageApp) eng::g_pageApp->Flush();
+}
+}
+#endif

@@ -5,6 +5,8 @@
 // Windowed (the default): an SDL window with the GL renderer on the real
 // clock. --headless: no SDL video at all, the null renderer, a manual clock.
 
+#include <chrono>
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <optional>
@@ -44,11 +46,20 @@ class App {
     const std::string& dataDir() const { return dataDir_; }
 
     // Loads `firstScene` and runs frames until quit. Returns the exit code.
+    // In the browser it returns at once and the page calls the frames: the
+    // App must then outlive main.
     int Run(const std::string& firstScene);
     void RequestQuit() { quit_ = true; }
 
     // The store's file in the data folder.
     static constexpr const char* kStoreFile = "prefs.sqlite3";
+    // "node/path\ttext" lines of every visible text.
+    std::string VisibleTexts() const;
+    // Screen pixels of a node's centre by its path from a root, when shown.
+    std::optional<glm::vec2> NodeOnScreen(std::string_view path) const;
+    // Every write on disk and the log folded into the main file: the page
+    // calls it before it hides.
+    void Flush();
 
     // Frames per second of the headless manual clock.
     static constexpr double kHeadlessStep = 1.0 / 60.0;
@@ -59,7 +70,13 @@ class App {
     Renderer& renderer() { return *renderer_; }
 
   private:
+    // One frame; false once the run must end.
+    bool Step();
+    // The dump of texts, the quit step and, in the browser, the last save.
+    void Finish();
     void Shutdown();
+    // Browser: tells the page that the save changed (or to copy it at once).
+    void SyncStore(bool now = false);
     void DumpTexts(const std::string& file) const;
     void RenderStep();
     void ScriptStep();
@@ -67,7 +84,6 @@ class App {
     void ForwardInput();
     // Ends the run once the screenshot is written and the script has played.
     bool AutomationDone() const;
-    std::optional<glm::vec2> NodeOnScreen(std::string_view path) const;
 
     AppIdentity identity_;
     AppOptions options_;
@@ -86,6 +102,9 @@ class App {
     bool screenshotDone_ = false;
     int exitCode_ = 0;
     bool quit_ = false;
+    double elapsed_ = 0.0;
+    std::uint64_t syncedCommits_ = 0;
+    std::chrono::steady_clock::time_point next_;  // the window-less real-time loop's pace
 };
 
 }  // namespace eng

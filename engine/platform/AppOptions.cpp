@@ -11,12 +11,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/Chars.h"
+
 namespace eng {
 namespace {
 
 // Finite only: "nan" and "inf" parse, but a run of either never ends.
 bool ParseDouble(std::string_view s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    auto r = eng::FromChars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
 }
 

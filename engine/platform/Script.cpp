@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/Chars.h"
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -36,7 +37,7 @@ std::vector<std::string> Tokens(std::string_view line) {
 }
 
 bool Number(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    auto r = eng::FromChars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
 }
 

@@ -1,7 +1,10 @@
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <cstdlib>
 
@@ -9,6 +12,7 @@
 #include "engine/log/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/GL.h"
 
 namespace eng {
 
@@ -21,6 +25,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("the canvas cannot be used (") + SDL_GetError() + ")");
+#else
     // SDL would quietly fall back to an invisible offscreen driver; a player
     // must hear that there is no display instead. SDL_VIDEODRIVER still
     // chooses any driver on purpose.
@@ -45,9 +54,29 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
         }
     }
 
+#endif
+
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL2
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    // The canvas's own antialiasing, unless the browser draws on the CPU
+    // (SwiftShader), where it would cost most of the frame.
+    // clang-format off
+    const bool softwareGl = EM_ASM_INT({
+        var gl = document.createElement('canvas').getContext('webgl2');
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        var name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "";
+        return (name.indexOf("SwiftShader") >= 0 || name.indexOf("llvmpipe") >= 0) ? 1 : 0;
+    });
+    // clang-format on
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, softwareGl ? 0 : 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, softwareGl ? 0 : 4);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -68,11 +97,13 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const WindowConfig& config, s
         return fail(std::string("OpenGL 3.3 core is not available (") + SDL_GetError() +
                     "); run with --headless to play without a window");
     SDL_GL_MakeCurrent(w->window_, w->context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33)
         return fail("OpenGL 3.3 core is not available (the driver offers " +
                     std::to_string(epoxy_gl_version() / 10) + "." +
                     std::to_string(epoxy_gl_version() % 10) +
                     "); run with --headless to play without a window");
+#endif
     w->SetVSync(QualitySettings::vSyncCount);
     w->RefreshSize();
     w->hidden_ = !config.visible;

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: SDL2 video, an OpenGL 3.3 core context through
-// libepoxy, and SDL events turned into pointer events, focus and quit.
+// libepoxy (in the browser: the page's canvas and WebGL2), and SDL events
+// turned into pointer events, focus and quit.
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ class DesktopWindow {
     void SetVSync(int count);
     int vsync() const { return vsync_; }
 
+    // Window size in points; the drawable is larger on dense screens.
+    int width() const { return winW_; }
     int drawableWidth() const { return drawW_; }
     int drawableHeight() const { return drawH_; }
     // Hidden or minimised: nobody sees the frames.

@@ -131,13 +131,21 @@ GLRenderer::~GLRenderer() {
 }
 
 bool GLRenderer::Init(std::string* error) {
+#ifdef __EMSCRIPTEN__
+    const ShaderDialect d = ShaderDialect::Es300;
+#else
     const ShaderDialect d = ShaderDialect::Desktop330;
+#endif
     meshProgram_ = BuildProgram(shaders::kMeshVertex, shaders::kMeshFragment, d, error);
     skyProgram_ =
         meshProgram_ ? BuildProgram(shaders::kSkyVertex, shaders::kSkyFragment, d, error) : 0;
     quadProgram_ =
         skyProgram_ ? BuildProgram(shaders::kQuadVertex, shaders::kQuadFragment, d, error) : 0;
     if (!quadProgram_) return false;
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is multisampled itself, and WebGL cannot blit into it.
+    liveSamples_ = 1;
+#endif
     if (const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         name && IsSoftwareRenderer(name)) {
         liveSamples_ = 1;

@@ -9,7 +9,7 @@
 // and a text page), so a screen of widgets costs a few draw calls; the batch
 // breaks only for a new sprite page, a new clip rectangle or a mesh.
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 #include <glm/glm.hpp>
 #include <map>

@@ -3,7 +3,7 @@
 // loader puts "#version 330 core" in front for desktop GL, or
 // "#version 300 es" and default precisions for GLES 3 / WebGL2.
 
-#include <epoxy/gl.h>
+#include "engine/render/GL.h"
 
 #include <string>
 

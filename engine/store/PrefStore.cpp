@@ -668,6 +668,7 @@ bool PrefStore::Commit() {
     }
     if (failing_) Log::Info("Store commits again; progress is saved");
     failing_ = false;
+    ++commits_;
     while (!dirty_.empty()) {
         if (spare_.size() >= kSpareNodes) {
             dirty_.clear();

@@ -82,6 +82,10 @@ class PrefStore {
     bool commitsFailing() const { return failing_; }
     // Backups of the file at `path`, oldest first.
     static std::vector<std::string> BackupFiles(const std::string& path);
+    // Folds the write-ahead log into the main file, without waiting for readers.
+    void Checkpoint();
+    // Transactions written since opening: what changed on disk.
+    std::uint64_t commits() const { return commits_; }
     size_t pendingCount() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
     const std::string& path() const { return path_; }
@@ -102,9 +106,9 @@ class PrefStore {
     PrefStore() = default;
     bool Prepare(std::string* error);
     bool LoadAll(std::string* error);
+    std::uint64_t commits_ = 0;
     template <class T>
     void Put(std::string_view key, const T& v);
-    void Checkpoint();
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

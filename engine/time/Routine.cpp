@@ -9,7 +9,7 @@ namespace eng {
 
 Routine Routine::promise_type::get_return_object() {
     auto s = std::make_shared<State>();
-    s->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+    s->handle = coro::coroutine_handle<promise_type>::from_promise(*this);
     state = s.get();
     return Routine(std::move(s));
 }

@@ -12,7 +12,6 @@
 // the routine phase of later frames. A routine whose owner component is
 // destroyed or deactivated stops.
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/time/Coroutine.h"
 
 namespace eng {
 
@@ -39,7 +39,7 @@ class Routine {
     enum class Wait { None, Frame, Seconds, RealSeconds, Child };
 
     struct State {
-        std::coroutine_handle<promise_type> handle;
+        coro::coroutine_handle<promise_type> handle;
         Wait wait = Wait::None;
         double waitFor = 0.0;  // relative seconds, made absolute by the host
         double until = 0.0;
@@ -55,14 +55,14 @@ class Routine {
     struct promise_type {
         State* state = nullptr;
         Routine get_return_object();
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { state->exception = std::current_exception(); }
 
         struct Suspend {
             bool await_ready() const noexcept { return false; }
-            void await_suspend(std::coroutine_handle<>) const noexcept {}
+            void await_suspend(coro::coroutine_handle<>) const noexcept {}
             void await_resume() const noexcept {}
         };
         Suspend await_transform(WaitSeconds w) {

@@ -8,6 +8,7 @@
 #include "ads_analytics/SDKBundle.h"
 #include "ads_analytics/TestAdNetwork.h"
 #include "core/LocalSave.h"
+#include "core/Send.h"
 #include "engine/time/Time.h"
 
 namespace {
@@ -158,6 +159,7 @@ void AdManager::OnRewardedClosed() {
 
 void AdManager::OnUserEarnedReward() {
     SetRewardAdCount(m_rewardAdCount + 1);
+    Send::SendMsg(SendType::AdWatched);
     TotalEvent("ad_" + AdName + "_Reward_Done");
     StartCoroutine(DelayReward(this, delayRewardTime));
 }

@@ -6,6 +6,7 @@
 
 #include "ads_analytics/AdsConfig.h"
 #include "core/TimeMgr.h"
+#include "engine/core/Chars.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
@@ -19,7 +20,7 @@ const T* As(const std::any& a) {
 
 std::string Shortest(double v) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = eng::ToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 
@@ -46,7 +47,7 @@ std::string AnalyticsSink::ArgToText(const std::any& a) {
     if (auto* v = As<unsigned>(a)) return std::to_string(*v);
     if (auto* v = As<float>(a)) {
         char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, *v);
+        auto r = eng::ToChars(buf, buf + sizeof buf, *v);
         return std::string(buf, r.ptr);
     }
     if (auto* v = As<double>(a)) return Shortest(*v);

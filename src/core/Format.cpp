@@ -7,6 +7,8 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "engine/core/Chars.h"
+
 namespace Format {
 namespace {
 
@@ -27,9 +29,8 @@ Digits DigitsOf(F value, int precision) {
     char buf[64];
     std::to_chars_result r =
         precision > 0
-            ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                            precision - 1)
-            : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+            ? eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(value), precision - 1)
+            : eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(value));
     std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
     Digits out;
     const size_t e = s.find('e');
@@ -116,8 +117,8 @@ template <class F>
 size_t CustomInto(char* out, size_t cap, F value, const Pattern& p, int precision) {
     // Decimal digits of |value|: value = 0.d1d2.. x 10^scale.
     char sci[64];
-    const std::to_chars_result r = std::to_chars(sci, sci + sizeof sci, std::fabs(value),
-                                                 std::chars_format::scientific, precision - 1);
+    const std::to_chars_result r =
+        eng::ToCharsScientific(sci, sci + sizeof sci, std::fabs(value), precision - 1);
     // One spare place in front for a carry out of the first digit.
     char digits[72];
     char* d = digits + 1;
@@ -220,7 +221,7 @@ std::optional<F> ParseFloating(std::string_view text) {
         !(std::isdigit(static_cast<unsigned char>(unsignedPart[0])) || unsignedPart[0] == '.'))
         return std::nullopt;
     F v{};
-    auto r = std::from_chars(body.data(), body.data() + body.size(), v, std::chars_format::general);
+    auto r = eng::FromChars(body.data(), body.data() + body.size(), v);
     if (r.ec != std::errc() || r.ptr != body.data() + body.size()) return std::nullopt;
     return v;
 }

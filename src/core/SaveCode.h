@@ -80,7 +80,7 @@ bool HasPendingImport(const std::string& dataDir);
 // code's file is removed too; one the store refused stays for the next try).
 std::optional<std::string> ApplyPending(eng::PrefStore& store, const std::string& dataDir);
 
-// Where the play time of the statistics is kept (seconds).
-inline constexpr std::string_view kPlayTimeKey = "Stats_PlayTime";
+// Where the statistics keep the play time (whole seconds; StatsMgr::PLAY_SECONDS).
+inline constexpr std::string_view kPlayTimeKey = "Stats_PlaySeconds";
 
 }  // namespace SaveCode

@@ -144,6 +144,18 @@ const char* SendTypeName(SendType type) {
             return "SetPlayerIndex";
         case SendType::NumberNotationChange:
             return "NumberNotationChange";
+        case SendType::TaskUpgrade:
+            return "TaskUpgrade";
+        case SendType::SceneUnlock:
+            return "SceneUnlock";
+        case SendType::AdWatched:
+            return "AdWatched";
+        case SendType::OfflineCollect:
+            return "OfflineCollect";
+        case SendType::StatsChange:
+            return "StatsChange";
+        case SendType::AchievementReached:
+            return "AchievementReached";
     }
     return "?";
 }

@@ -151,6 +151,19 @@ enum class SendType : int {
     SetPlayerIndex = 70,
     // SettingsMgr::SetNotation: none -> AmountText
     NumberNotationChange = 71,
+    // TaskInfo::Upgrade, after the levels are stored: [0] TaskInfo*, [1] int levels bought
+    //   -> StatsMgr, AchievementMgr
+    TaskUpgrade = 72,
+    // BaseSceneInfo::Unlock: [0] UpgradeType scene -> AchievementMgr
+    SceneUnlock = 73,
+    // AdManager::OnUserEarnedReward: none -> StatsMgr
+    AdWatched = 74,
+    // OfflineWindow::Collect, after paying: [0] double gold paid -> StatsMgr
+    OfflineCollect = 75,
+    // StatsMgr, after a count changed: [0] AchievementKind it feeds -> AchievementMgr
+    StatsChange = 76,
+    // AchievementMgr, once per goal reached: [0] int achievement id -> AchievementNotice
+    AchievementReached = 77,
 };
 
 // The kind's name as written above, for log lines.

@@ -10,6 +10,7 @@
 
 #include "core/Format.h"
 #include "core/Random.h"
+#include "engine/core/Chars.h"
 
 namespace {
 // What both amount formats share: the texts of not-a-number, infinity and
@@ -195,12 +196,12 @@ std::string ToolMgr::Scientific(double num) {
     char buf[64];
     char digits[32];
     const char* exp = nullptr;
-    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific);
+    auto r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num));
     int n = SignificantDigits(buf, r.ptr, digits, exp);
     bool nines = n >= 15;
     for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
     if (nines) {
-        r = std::to_chars(buf, buf + sizeof buf, std::fabs(num), std::chars_format::scientific, 14);
+        r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num), 14);
         n = SignificantDigits(buf, r.ptr, digits, exp);
     }
     return ScientificText(num < 0, digits, n,

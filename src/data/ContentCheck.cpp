@@ -15,6 +15,7 @@
 #include "core/Format.h"
 #include "core/ToolMgr.h"
 #include "data/LocalAssetMgr.h"
+#include "data/RefAchievement.h"
 #include "data/RefDataMgr.h"
 #include "data/RefLanguage.h"
 #include "data/RefSpin.h"
@@ -185,6 +186,40 @@ class Checker {
         }
         return n->contains("children") && (*n)["children"].is_array() ? int((*n)["children"].size())
                                                                       : 0;
+    }
+
+    void CheckAchievements() {
+        const auto lines = KeyLines("achievement");
+        if (RefAchievement::cacheMap.empty()) {
+            Add("achievement", 0, "no achievements");
+            return;
+        }
+        static const std::set<std::string> scenes = {"Home", "Exercise", "Rank", "Battle"};
+        std::set<std::string> goals;
+        for (const auto& [id, row] : RefAchievement::cacheMap) {
+            const int line = Line(lines, std::to_string(id));
+            const std::string name = "achievement " + std::to_string(id);
+            if (row->Kind == AchievementKind::None) Add("achievement", line, name + " has no kind");
+            if (!(row->Target > 0))
+                Add("achievement", line,
+                    name + ": Target " + Format::Text(row->Target) + " must be positive");
+            if (row->HasScene() && !scenes.count(row->Scene))
+                Add("achievement", line,
+                    name + ": Scene \"" + row->Scene + "\" is not Home, Exercise, Rank or Battle");
+            if (!row->HasScene() && row->Scene != "None" && !row->Scene.empty())
+                Add("achievement", line,
+                    name + " is " + EnumName(row->Kind) + ", which takes no scene (\"" +
+                        row->Scene + "\")");
+            if (row->Name.empty() || !RefLanguage::cacheMap.contains(row->Name))
+                Add("achievement", line,
+                    name + ": Name \"" + row->Name + "\" is no translation key");
+            // Two rows with one goal would be reached together: one is dead weight.
+            const std::string goal = EnumName(row->Kind) + "/" +
+                                     (row->HasScene() ? row->Scene : "") + "/" +
+                                     Format::Text(row->Target);
+            if (!goals.insert(goal).second)
+                Add("achievement", line, name + " repeats the goal of an earlier row");
+        }
     }
 
     void CheckLanguage() {
@@ -402,6 +437,7 @@ std::vector<ContentProblem> ContentCheck::Run() {
     c.CheckTasks();
     c.CheckTipGifts();
     c.CheckSpin();
+    c.CheckAchievements();
     c.CheckLanguage();
     return c.problems;
 }

@@ -3,7 +3,8 @@
 // problem a player would run into: cells the loader complains about, broken
 // precondition chains, tasks that can never unlock, the fixed task ids
 // whose meaning the game relies on (tutorial, equipment, opponents), and
-// prize wheel segments that could never be drawn or pay nothing.
+// prize wheel segments that could never be drawn or pay nothing, and
+// achievements that could never be reached or have no name to show.
 
 #include <functional>
 #include <map>

@@ -1,6 +1,7 @@
 #include "data/RefDataMgr.h"
 
 #include "core/CoDelegator.h"
+#include "data/RefAchievement.h"
 #include "data/RefLanguage.h"
 #include "data/RefSpin.h"
 #include "data/RefTask.h"
@@ -17,6 +18,7 @@ void RefDataMgr::InitBasic() {
     RefTipGift::cacheMap.clear();
     RefLanguage::cacheMap.clear();
     RefSpin::cacheMap.clear();
+    RefAchievement::cacheMap.clear();
     LoadGeneric(RefUnits::cacheMap);
     LoadGeneric(RefWorld::cacheMap);
     LoadGeneric(RefTask::cacheMap);
@@ -24,6 +26,8 @@ void RefDataMgr::InitBasic() {
     LoadGeneric(RefLanguage::cacheMap);
     // The prize wheel's segments.
     LoadGeneric(RefSpin::cacheMap);
+    // The goals the records window lists.
+    LoadGeneric(RefAchievement::cacheMap);
 }
 
 eng::Routine RefDataMgr::Init() {

@@ -9,7 +9,7 @@
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   public:
     // The start-up tables, synchronously: units, world, task, tip gifts,
-    // the translations and the prize wheel. Each cache is emptied first, so a second start-up
+    // the translations, the prize wheel and the achievements. Each cache is emptied first, so a second start-up
     // in the same process sees exactly the files.
     void InitBasic();
     // Runs `loaders` one after another (none in this game).

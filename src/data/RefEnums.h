@@ -103,3 +103,24 @@ COWBELL_ENUM_INFO(RewardType, {"Coin", RewardType::Coin}, {"Item", RewardType::I
 enum class UnLockType { None = 0, Gold = 1, Task = 2 };
 COWBELL_ENUM_INFO(UnLockType, {"None", UnLockType::None}, {"Gold", UnLockType::Gold},
                   {"Task", UnLockType::Task})
+
+// What an achievement counts (achievement table "Kind").
+enum class AchievementKind {
+    None = 0,
+    FirstPurchase = 1,  // a first level bought in the row's scene
+    SceneUnlock = 2,    // the row's scene unlocked
+    Levels = 3,         // task levels owned, all scenes together
+    Income = 4,         // best income per second
+    GoldEarned = 5,     // gold earned in all
+    Purchases = 6,      // task purchases made
+    Taps = 7,           // taps on the world
+    Ads = 8,            // rewarded ads watched to the end
+    Days = 9,           // calendar days the game was played on
+};
+COWBELL_ENUM_INFO(AchievementKind, {"None", AchievementKind::None},
+                  {"FirstPurchase", AchievementKind::FirstPurchase},
+                  {"SceneUnlock", AchievementKind::SceneUnlock},
+                  {"Levels", AchievementKind::Levels}, {"Income", AchievementKind::Income},
+                  {"GoldEarned", AchievementKind::GoldEarned},
+                  {"Purchases", AchievementKind::Purchases}, {"Taps", AchievementKind::Taps},
+                  {"Ads", AchievementKind::Ads}, {"Days", AchievementKind::Days})

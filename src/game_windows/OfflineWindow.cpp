@@ -81,6 +81,7 @@ void OfflineWindow::Collect(int mul) {
     collected_ = true;
     CurrencyMgr& wallet = CurrencyMgr::Instance();
     wallet.SetGold(wallet.Gold() + reward * mul);
+    Send::SendMsg(SendType::OfflineCollect, ObjArray{reward * mul});
     const glm::vec3 pos = node()->position();
     Send::SendMsg(SendType::ShowFlyEffect, ObjArray{CurrencyType::Cash, pos, 5 * mul});
 }

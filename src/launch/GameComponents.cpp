@@ -5,6 +5,7 @@
 #include "engine/platform/EngineComponents.h"
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
+#include "game_windows/RecordWindows.h"
 #include "game_windows/SaveTransferWindow.h"
 #include "game_windows/SettingWindow.h"
 #include "game_windows/SpinWindow.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
     RegisterSmallWindows();
     // Export and import of the save, from the settings.
     RegisterSaveTransfer();
+    RegisterRecordWindows();
     // The HUD, the world's touch area, and the effects with the press squash of every button.
     RegisterHudWindows();
     RegisterPresentationComponents();

@@ -14,11 +14,13 @@
 #include "data/RefDataMgr.h"
 #include "data/SettingsMgr.h"
 #include "data/SoundMgr.h"
+#include "economy/AchievementMgr.h"
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/LevelMgr.h"
 #include "economy/OfflineMgr.h"
 #include "economy/SpinMgr.h"
+#include "economy/StatsMgr.h"
 #include "economy/TipMgr.h"
 #include "engine/platform/Screen.h"
 #include "game_windows/GuideWindow.h"
@@ -26,6 +28,7 @@
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/RateMgr.h"
+#include "game_windows/RecordWindows.h"
 #include "game_windows/SaveNotice.h"
 #include "game_windows/StateWindows.h"
 #include "game_windows/TopDataWindow.h"
@@ -97,6 +100,10 @@ void Launch::InitLogic() {
     // The offer on return is the offline window's.
     OfflineMgr::Instance().SetWindowOpener(&OfflineWindow::Offer);
     SettingsMgr::Instance().Init();
+    // The records watch the world built above; goals met before are granted now.
+    StatsMgr::Instance().Init();
+    AchievementNotice::Instance().Init();
+    AchievementMgr::Instance().Init();
     GameStateMgr::Instance().SwitchState(GameState::Main);
     // Start-up's one figure, read by the boot benchmark.
     const double ms =
@@ -140,6 +147,7 @@ void Launch::Update() {
     TipMgr::Instance().Update();
     CameraMgr::Instance().m_LateUpdate();
     SaveNotice::Instance().Update();
+    StatsMgr::Instance().Update();
 }
 
 void Launch::OnApplicationFocus(bool focus) {

@@ -28,6 +28,7 @@ std::string BaseSceneInfo::GetSaveKey(std::string_view key) const {
 void BaseSceneInfo::Unlock() {
     isUnlock_ = true;
     LocalSave::SetBool(GetSaveKey(UNLOCK), true);
+    Send::SendMsg(SendType::SceneUnlock, ObjArray{upgradeType_});
     if (upgradeType_ == UpgradeType::Rank && InTutorialStep(GuideType::RankUnlock))
         Send::SendMsg(SendType::CurGuideOver);
 }

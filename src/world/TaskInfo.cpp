@@ -256,6 +256,7 @@ void TaskInfo::Upgrade(int addLevel) {
             break;
     }
     if (worldInfo_) worldInfo_->AddPersecondIncomeIncome(income - oldIncome);
+    Send::SendMsg(SendType::TaskUpgrade, ObjArray{this, addLevel});
 }
 
 void TaskInfo::UnlockEvent() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RefAchievement.h"
 #include "data/RefLanguage.h"
 #include "data/RefSpin.h"
 #include "data/RefTask.h"
@@ -36,6 +37,10 @@ std::string Task(int id, const std::string& type, const std::string& name, int m
                  const std::string& pre = "None") {
     return std::to_string(id) + "\t" + type + "\t" + name + "\ticon\ttip\tFalse\t0\t" +
            std::to_string(maxLevel) + "\t0\t" + pre + "\n";
+}
+
+std::string Achievements(const std::string& rows) {
+    return "a\nId\tKind\tScene\tTarget\tName\n" + rows;
 }
 
 std::string Spin(const std::string& rows) {
@@ -82,11 +87,13 @@ class ContentChecks : public ::testing::Test {
              {"Gift",      "tip",           "Bed",    "Rope",   "Bottle", "Helmet",
               "Hand pads", "Body",          "Pushup", "Poster", "Squat",  "Foot pads",
               "Punch",     "Shoulder pads", "Armor",  "Flex",   "Foe",    "Far",
-              "Later",     "Lamp",          "Hat",    "X"})
+              "Later",     "Lamp",          "Hat",    "X",      "Goal"})
             lang += std::string(key) + "\t礼\tG\tR\tC\t\t\t贈\t선\tP\tП\t\t\t\t禮\n";
         Write(dir_ / "refdata/language.txt", lang);
         Write(dir_ / "refdata/task.txt", GoodTasks());
         Write(dir_ / "refdata/spin.txt", Spin("1\tCoin\t60\t3\n2\tCoin\t600\t1\n"));
+        Write(dir_ / "refdata/achievement.txt",
+              Achievements("1\tFirstPurchase\tHome\t1\tGoal\n2\tIncome\tNone\t1e12\tGoal\n"));
         eng::SetContentRoot(dir_.path());
     }
     void TearDown() override {
@@ -97,6 +104,7 @@ class ContentChecks : public ::testing::Test {
         RefTipGift::cacheMap.clear();
         RefLanguage::cacheMap.clear();
         RefSpin::cacheMap.clear();
+        RefAchievement::cacheMap.clear();
     }
     std::vector<std::string> Problems() {
         std::vector<std::string> out;
@@ -190,6 +198,26 @@ TEST_F(ContentChecks, EachFaultIsNamedWithTableAndLine) {
         {"spin.txt", Spin("1\tGold\t60\t3\n"),
          "refdata/spin.txt: 字段名RewardType:填写错误 RewardType枚举不存在Gold这个值, "
          "将返回一个默认值"},
+        {"achievement.txt", Achievements(""), "refdata/achievement.txt: no achievements"},
+        {"achievement.txt", Achievements("1\tLevels\tNone\t10\tGoal\n1\tTaps\tNone\t5\tGoal\n"),
+         "refdata/achievement.txt: ParseTable duplicate key, line dropped: An item with the same "
+         "key has already been added. name: achievement, key: 1, line: 4"},
+        {"achievement.txt", Achievements("1\tJumps\tNone\t10\tGoal\n"),
+         "refdata/achievement.txt:3: achievement 1 has no kind"},
+        {"achievement.txt", Achievements("1\tTaps\tNone\t0\tGoal\n"),
+         "refdata/achievement.txt:3: achievement 1: Target 0 must be positive"},
+        {"achievement.txt", Achievements("1\tAds\tNone\t-3\tGoal\n"),
+         "refdata/achievement.txt:3: achievement 1: Target -3 must be positive"},
+        {"achievement.txt", Achievements("1\tTaps\tNone\t10\tNo such text\n"),
+         "refdata/achievement.txt:3: achievement 1: Name \"No such text\" is no translation key"},
+        {"achievement.txt", Achievements("1\tSceneUnlock\tGarden\t1\tGoal\n"),
+         "refdata/achievement.txt:3: achievement 1: Scene \"Garden\" is not Home, Exercise, Rank "
+         "or "
+         "Battle"},
+        {"achievement.txt", Achievements("1\tTaps\tRank\t10\tGoal\n"),
+         "refdata/achievement.txt:3: achievement 1 is Taps, which takes no scene (\"Rank\")"},
+        {"achievement.txt", Achievements("1\tTaps\tNone\t10\tGoal\n2\tTaps\tNone\t10\tGoal\n"),
+         "refdata/achievement.txt:4: achievement 2 repeats the goal of an earlier row"},
         {"ui/Win_SpinWindow.json", SpinWindow(1),
          "refdata/spin.txt: 2 segments, but the wheel has 1 places (ui/Win_SpinWindow.json)"},
     };

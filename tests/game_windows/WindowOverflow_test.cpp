@@ -26,10 +26,13 @@
 #include "ads_analytics/MyAdManager.h"
 #include "ads_analytics/TestAdNetwork.h"
 #include "core/GameOptions.h"
+#include "core/LocalSave.h"
 #include "core/Send.h"
 #include "core/ToolMgr.h"
 #include "data/LanguageMgr.h"
+#include "data/RefAchievement.h"
 #include "data/RefEnums.h"
+#include "economy/AchievementMgr.h"
 #include "economy/TipGiftInfo.h"
 #include "economy/TipMgr.h"
 #include "engine/assets/Content.h"
@@ -39,6 +42,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game_windows/FlyRewardWindow.h"
 #include "game_windows/GoldItemWindow.h"
+#include "game_windows/RecordWindows.h"
 #include "game_windows/SaveNotice.h"
 #include "game_windows/SaveTransferWindow.h"
 #include "game_windows/SettingWindow.h"
@@ -253,6 +257,50 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                 {"after a rewarded ad was watched to the end", [this, net] {
                      for (int i = 0; i < 400 && net && net->Countdown() > 0; ++i) Step(0.25, 0.05);
                  }}};
+    }
+    if (window == "StatsWindow") {
+        // Every record at its widest: amounts, counts past a billion, a very long play.
+        auto widest = [this] {
+            OpenByName();
+            for (const char* row : StatsWindow::ROW_NAMES) {
+                eng::Text* t =
+                    TextAt(std::string(StatsWindow::ROWS_PATH) + "/" + row + "/txtValue");
+                if (!t) return Report(std::string(row) + ": no txtValue");
+                const std::string r = row;
+                t->SetText(r == "PlayTime" ? "99999:59:59"
+                           : r == "GoldEarned" || r == "GoldOffline" || r == "BestIncome"
+                               ? WidestAmount(*t, "")
+                               : "9999999999");
+            }
+        };
+        return {{"as opened", [this] { OpenByName(); }}, {"the widest records", widest}};
+    }
+    if (window == "AchievementWindow") {
+        // Every goal open with the widest progress, then every goal reached.
+        auto open = [this] {
+            OpenByName();
+            for (const auto& [id, row] : RefAchievement::cacheMap) {
+                const std::string item = std::string(AchievementWindow::LIST_PATH) + "/Ach_" +
+                                         std::to_string(id) + "/txtProgress";
+                if (eng::Text* t = TextAt(item)) {
+                    const std::string w = row->Kind == AchievementKind::Income ||
+                                                  row->Kind == AchievementKind::GoldEarned
+                                              ? WidestAmount(*t, "")
+                                              : std::string("99999");
+                    t->SetText(w + " / " + w);
+                }
+            }
+        };
+        auto reached = [this] {
+            for (const auto& [id, row] : RefAchievement::cacheMap)
+                LocalSave::SetInt(AchievementMgr::KeyOf(id), 1);
+            AchievementMgr::Instance().Init();
+            OpenByName();
+            if (AchievementWindow* w = AchievementWindow::Instance()) w->Refresh();
+        };
+        return {{"as opened", [this] { OpenByName(); }},
+                {"every goal open, the widest progress", open},
+                {"every goal reached", reached}};
     }
     if (window == "SpinWindow") {
         // Every segment at the widest amount, and the widest prize under the wheel.

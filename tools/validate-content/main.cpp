@@ -7,6 +7,7 @@
 #include "ads_analytics/AdsConfig.h"
 #include "data/ContentCheck.h"
 #include "data/LocalAssetMgr.h"
+#include "data/RefAchievement.h"
 #include "data/RefLanguage.h"
 #include "data/RefSpin.h"
 #include "data/RefTask.h"
@@ -73,8 +74,9 @@ int main(int argc, char** argv) {
     }
     std::printf(
         "validate-content: tables OK (units %zu, world %zu, task %zu, tipgift %zu, language %zu, "
-        "spin %zu)\n",
+        "spin %zu, achievement %zu)\n",
         RefUnits::cacheMap.size(), RefWorld::cacheMap.size(), RefTask::cacheMap.size(),
-        RefTipGift::cacheMap.size(), RefLanguage::cacheMap.size(), RefSpin::cacheMap.size());
+        RefTipGift::cacheMap.size(), RefLanguage::cacheMap.size(), RefSpin::cacheMap.size(),
+        RefAchievement::cacheMap.size());
     return 0;
 }
