@@ -76,6 +76,8 @@ TEST_F(SaveTransferScreen, ExportWritesTheDatedFileAndSaysWhereItWent) {
     EXPECT_EQ(TextOf(SaveTransferWindow::FILE_PATH), kSaveExportName);
     // No window, no clipboard: the window does not claim one.
     EXPECT_FALSE(Shown(SaveTransferWindow::CLIPBOARD_PATH));
+    // Play time ticks on between frames: the save as it is at the export itself.
+    SaveTransferWindow::ExportSave();
     auto text = SaveCode::ReadFile(dataDir() + "/" + kSaveExportName);
     ASSERT_TRUE(text);
     const SaveCode::Decoded d = SaveCode::Decode(*text);
