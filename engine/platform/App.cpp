@@ -16,6 +16,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
+#include "engine/platform/AppControl.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
@@ -121,7 +122,7 @@ std::optional<std::string> App::Init() {
     }
 
     PrefStore::Options so;
-    so.path = dataDir_ + "/prefs.sqlite3";
+    so.path = dataDir_ + "/" + kStoreFile;
     auto store = PrefStore::Open(so);
     if (!store) return "cannot open the save store in " + dataDir_ + ": " + store.error();
     store_ = std::move(*store);
@@ -135,6 +136,7 @@ std::optional<std::string> App::Init() {
     engine_->Adopt(store_);
     engine_->Emplace<AppContext>(AppContext{dataDir_, options_});
     input_ = &engine_->Emplace<InputQueue>();
+    control_ = &engine_->Emplace<AppControl>();
     engine_->Adopt<Renderer>(renderer_);
     // Sound needs a device; headless runs keep the silent backend.
     if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
@@ -230,7 +232,7 @@ bool App::Step() {
         std::this_thread::sleep_until(next_);
         elapsed_ = engine_->time().realtimeSinceStartup();
     }
-    return !AutomationDone();
+    return !AutomationDone() && !control_->quitAsked;
 }
 
 void App::Finish() {

@@ -26,6 +26,7 @@ class DesktopWindow;
 class Renderer;
 class ScriptPlayer;
 class InputQueue;
+struct AppControl;
 
 class App {
   public:
@@ -50,6 +51,8 @@ class App {
     int Run(const std::string& firstScene);
     void RequestQuit() { quit_ = true; }
 
+    // The store's file in the data folder.
+    static constexpr const char* kStoreFile = "prefs.sqlite3";
     // "node/path\ttext" lines of every visible text.
     std::string VisibleTexts() const;
     // Screen pixels of a node's centre by its path from a root, when shown.
@@ -95,6 +98,7 @@ class App {
     std::shared_ptr<Renderer> renderer_;
     std::unique_ptr<ScriptPlayer> script_;
     InputQueue* input_ = nullptr;
+    AppControl* control_ = nullptr;
     bool screenshotDone_ = false;
     int exitCode_ = 0;
     bool quit_ = false;

@@ -621,6 +621,18 @@ void PrefStore::DeleteAll() {
     clearAll_ = true;
 }
 
+std::map<std::string, PrefStore::Value> PrefStore::Entries() const {
+    return {values_.begin(), values_.end()};
+}
+
+void PrefStore::ReplaceAll(const std::map<std::string, Value>& entries) {
+    DeleteAll();
+    for (const auto& [key, value] : entries) {
+        values_.emplace(key, value);
+        dirty_.emplace(key, value);
+    }
+}
+
 bool PrefStore::Commit() {
     if (dirty_.empty() && !clearAll_) return true;
     std::string error;

@@ -89,12 +89,18 @@ class PrefStore {
     size_t pendingCount() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
     size_t size() const { return values_.size(); }
     const std::string& path() const { return path_; }
+    bool inMemory() const { return options_.inMemory; }
 
     // Reads the whole file into a map without opening it for writing;
     // nullopt when it is not a healthy store. Used by tests and tools.
     using Value = std::variant<std::int64_t, double, std::string>;
     static std::optional<std::map<std::string, Value>> ReadFile(const std::string& path,
                                                                 std::string* error = nullptr);
+    // Every key as it reads now, pending writes included, in key order.
+    std::map<std::string, Value> Entries() const;
+    // The store becomes exactly `entries`: keys not in it go. Pending until
+    // the next commit, which writes it in one transaction.
+    void ReplaceAll(const std::map<std::string, Value>& entries);
 
   private:
     PrefStore() = default;

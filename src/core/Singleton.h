@@ -16,7 +16,8 @@ class ISingleton {
     ISingleton() {}
     virtual ~ISingleton() = default;
 
-    // Deletes every plain singleton, newest first. Tests only: the game never resets one.
+    // Deletes every plain singleton, newest first. For tests, and for the game's
+    // fresh start after an import (with the engine already gone).
     static void ResetAll();
 
   protected:

@@ -6,6 +6,7 @@
 #include "game_windows/MainWindow.h"
 #include "game_windows/OfflineWindow.h"
 #include "game_windows/RecordWindows.h"
+#include "game_windows/SaveTransferWindow.h"
 #include "game_windows/SettingWindow.h"
 #include "game_windows/SpinWindow.h"
 #include "game_windows/TipGiftWindow.h"
@@ -27,6 +28,8 @@ void RegisterGameComponents() {
     RegisterTipWindows();
     // Settings, rating, loading and the battle, game-over and pause screens.
     RegisterSmallWindows();
+    // Export and import of the save, from the settings.
+    RegisterSaveTransfer();
     RegisterRecordWindows();
     // The HUD, the world's touch area, and the effects with the press squash of every button.
     RegisterHudWindows();

@@ -47,6 +47,7 @@
 #include "game_windows/GoldItemWindow.h"
 #include "game_windows/RecordWindows.h"
 #include "game_windows/SaveNotice.h"
+#include "game_windows/SaveTransferWindow.h"
 #include "game_windows/SettingWindow.h"
 #include "game_windows/TipGiftWindow.h"
 #include "support/GameFixture.h"
@@ -395,10 +396,35 @@ std::vector<WindowOverflow::State> WindowOverflow::StatesOf(const std::string& w
                      if (t) t->SetText(WidestAmount(*t, ""));
                  }}};
     }
+    if (window == "SaveTransferWindow") {
+        auto confirm = [this](double gold, int tasks, std::optional<double> seconds) {
+            return [this, gold, tasks, seconds] {
+                SaveTransferWindow* w = SaveTransferWindow::Instance();
+                if (!w) return Report("no SaveTransferWindow");
+                w->ShowConfirm("CWB1-", SaveCode::Summary{gold, tasks, seconds});
+                if (eng::Text* t = TextAt(SaveTransferWindow::GOLD_PATH))
+                    t->SetText(WidestAmount(*t, ""));
+            };
+        };
+        const std::string deep =
+            "/home/a-player-with-a-long-name/.local/share/cowbell-data-folders/cowbell";
+        return {{"confirming the widest save", confirm(9.99e99, 999, 3.6e8)},
+                {"confirming a save without play time", confirm(100, 0, std::nullopt)},
+                {"telling where a deep export went", [deep] {
+                     SaveTransferWindow::Instance()->ShowExported("cowbell-save-2026-12-23.txt",
+                                                                  deep + deep, true);
+                 }}};
+    }
     if (window == "KestovMsgTipWindow")
         return {{"telling that no ad is ready", [] { KestovMsgTipWindow::ShowNoAdTip(); }},
                 {"telling that progress cannot be saved",
-                 [] { KestovMsgTipWindow::ShowTip(SaveNotice::kText, ObjArray{}); }}};
+                 [] { KestovMsgTipWindow::ShowTip(SaveNotice::kText, ObjArray{}); }},
+                {"telling that there is no save to import",
+                 [] { KestovMsgTipWindow::ShowTip(SaveTransferWindow::kNothingToImport, {}); }},
+                {"refusing a save from a newer version", [] {
+                     KestovMsgTipWindow::ShowTip(
+                         std::string(SaveCode::Message(SaveCode::Refusal::NewerVersion)), {});
+                 }}};
     return {{"as opened", [this] { OpenByName(); }}};
 }
 
