@@ -183,8 +183,13 @@ void ScrollRect::UpdateBounds() {
         contentBounds_ = Rect{};
         return;
     }
-    // Content corners in the viewport's space.
-    const glm::mat4 toView = v->node()->worldToLocalMatrix() * c->node()->localToWorldMatrix();
+    // Content corners in the viewport's space, through the transforms between
+    // the two: a window opening from zero scale has a world matrix with no
+    // inverse, and its content would go to NaN and never show.
+    glm::mat4 toView(1.0f);
+    const Node* n = c->node();
+    for (; n && n != v->node(); n = n->parent()) toView = n->localMatrix() * toView;
+    if (n != v->node()) toView = v->node()->worldToLocalMatrix() * c->node()->localToWorldMatrix();
     const Rect& r = c->rect();
     glm::vec2 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
     for (glm::vec2 p :

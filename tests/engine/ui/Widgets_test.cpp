@@ -53,6 +53,20 @@ TEST_F(ScrollViewTest, StartsAtTheTopWithRowsBelowClipped) {
     EXPECT_EQ(clip, (eng::Rect{-250, -300, 500, 600}));
 }
 
+// Windows open by growing from nothing: the list must show once they have grown.
+TEST_F(ScrollViewTest, AListInAViewThatGrowsFromZeroScaleShowsItsRows) {
+    eng::Node* view = scroll->node();
+    view->SetLocalScale(glm::vec3(0.0f));
+    Frame();
+    view->SetLocalScale(glm::vec3(0.5f));
+    Frame();
+    view->SetLocalScale(glm::vec3(1.0f));
+    Frame();
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1.0f, 1e-5f);
+    EXPECT_FALSE(rows[0]->IsCulled());
+    EXPECT_TRUE(rows[6]->IsCulled());
+}
+
 TEST_F(ScrollViewTest, DragScrollsThenInertiaCarriesOnAndSlowsDown) {
     values.clear();
     // Drag the finger up by 300 design units over 10 frames. The list follows
