@@ -13,9 +13,11 @@ packages=(
 )
 
 # --web: also what the browser build and its test need (the compiler, the
-# font subsetter, the browser and npm for its driver).
+# font subsetter, the browser; npm for its driver where no npm is on the PATH,
+# since a Node.js from elsewhere conflicts with Debian's package).
 if [ "${1:-}" = --web ]; then
-  packages+=(emscripten binaryen dpkg-dev fonttools chromium nodejs npm)
+  packages+=(emscripten binaryen dpkg-dev fonttools chromium)
+  command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -3,9 +3,9 @@
 // loader puts "#version 330 core" in front for desktop GL, or
 // "#version 300 es" and default precisions for GLES 3 / WebGL2.
 
-#include "engine/render/GL.h"
-
 #include <string>
+
+#include "engine/render/GL.h"
 
 namespace eng {
 

@@ -9,8 +9,8 @@
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
   public:
     // The start-up tables, synchronously: units, world, task, tip gifts,
-    // the translations, the prize wheel and the achievements. Each cache is emptied first, so a second start-up
-    // in the same process sees exactly the files.
+    // the translations, the prize wheel and the achievements. Each cache is emptied first, so a
+    // second start-up in the same process sees exactly the files.
     void InitBasic();
     // Runs `loaders` one after another (none in this game).
     eng::Routine Init();
