@@ -9,8 +9,6 @@
 // and a text page), so a screen of widgets costs a few draw calls; the batch
 // breaks only for a new sprite page, a new clip rectangle or a mesh.
 
-#include "engine/render/GL.h"
-
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "engine/render/ContactShadow.h"
+#include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 
