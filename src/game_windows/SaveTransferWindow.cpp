@@ -47,6 +47,7 @@ void SaveTransferWindow::ExportSave() {
         return Notice(kNotWritten);
     }
     eng::Log::Info("Save exported to " + dir + "/" + name);
+    eng::OfferDownload(name, code);
     const bool copied = eng::SetClipboardText(code);
     if (SaveTransferWindow* w = Instance()) w->ShowExported(name, dir, copied);
 }
