@@ -386,15 +386,9 @@ GLRenderer::GpuMesh& GLRenderer::MeshFor(MeshKind kind, bool flat) {
 void GLRenderer::ClearFor(const Camera& cam) {
     switch (cam.clearFlags) {
         case CameraClear::Sky:
+            // The colour comes from the sky itself, drawn after the solid
+            // meshes where they left the far plane (DrawWorld).
             glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_BLEND);
-            glUseProgram(skyProgram_);
-            glUniform4fv(uSkyTop_, 1, glm::value_ptr(cam.skyTop));
-            glUniform4fv(uSkyBottom_, 1, glm::value_ptr(cam.skyBottom));
-            glBindVertexArray(emptyVao_);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
             break;
         case CameraClear::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -478,18 +472,37 @@ void GLRenderer::DrawWorld(const Camera& cam) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     const Frustum view(viewProj_);
-    for (MeshRenderer* m : lists_.meshes) {
-        if (!cam.Sees(m->node()->layer())) continue;
-        const MeshRenderer::DrawCache& c = Placed(*m);
-        // Out of view costs nothing but this test: the other gyms, mostly.
-        if (!view.Sees(c.center, c.extent)) {
-            ++stats_.culled;
-            continue;
+    // Solid meshes, then the sky only where they left the far plane (on a
+    // CPU rasteriser the full-screen sky under the floors and walls was a
+    // tenth of the frame), then the see-through ones over both.
+    for (const bool solid : {true, false}) {
+        for (MeshRenderer* m : lists_.meshes) {
+            if ((m->color.a >= 1.0f) != solid || !cam.Sees(m->node()->layer())) continue;
+            const MeshRenderer::DrawCache& c = Placed(*m);
+            // Out of view costs nothing but this test: the other gyms, mostly.
+            if (!view.Sees(c.center, c.extent)) {
+                ++stats_.culled;
+                continue;
+            }
+            DrawMeshWith(m->mesh, m->flatShading, m->node()->worldMatrix(), c.normal, m->color,
+                         m->unlit);
         }
-        DrawMeshWith(m->mesh, m->flatShading, m->node()->worldMatrix(), c.normal, m->color,
-                     m->unlit);
+        if (solid && cam.clearFlags == CameraClear::Sky) DrawSky(cam);
     }
     DrawContactShadows(view);
+}
+
+void GLRenderer::DrawSky(const Camera& cam) {
+    // At the far plane, so only the samples no mesh covered take it.
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram_);
+    glUniform4fv(uSkyTop_, 1, glm::value_ptr(cam.skyTop));
+    glUniform4fv(uSkyBottom_, 1, glm::value_ptr(cam.skyBottom));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
 }
 
 void GLRenderer::DrawContactShadows(const Frustum& view) {

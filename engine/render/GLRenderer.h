@@ -129,6 +129,7 @@ class GLRenderer final : public Renderer {
 
     GpuMesh& MeshFor(MeshKind kind, bool flat);
     void ClearFor(const Camera& cam);
+    void DrawSky(const Camera& cam);
     void DrawWorld(const Camera& cam);
     void DrawContactShadows(const Frustum& view);
     void DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model, const glm::mat3& normal,
