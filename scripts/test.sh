@@ -17,6 +17,13 @@ for preset in dev release; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
 done
+# The browser build goes on beside the tests: the serial tail of each test
+# run (the windowed tests share one display) and the fuzzers' fixed time
+# leave cores idle. The browser test itself waits for it at the end.
+echo "== web: build (alongside the tests)" >&2
+mkdir -p build
+scripts/build-web.sh >build/web-build.log 2>&1 &
+web_build=$!
 for preset in dev release; do
   echo "== $preset: tests" >&2
   ctest --preset "$preset" -j "$jobs" --timeout 600 || status=1
@@ -54,10 +61,10 @@ for ((i = 0; i < ${#fuzz_names[@]}; i += jobs)); do
     fi
   done
 done
-# The browser build and the game played in headless chromium. The build's
-# third-party libraries are cached outside the tree (scripts/web-deps.sh).
-echo "== web: build and browser test" >&2
-if scripts/build-web.sh >build/web-build.log 2>&1; then
+# The game played in headless chromium. The build's third-party libraries
+# are cached outside the tree (scripts/web-deps.sh).
+echo "== web: browser test" >&2
+if wait "$web_build"; then
   scripts/test-web.sh || status=1
 else
   echo "web: the browser build FAILED (build/web-build.log):"; tail -40 build/web-build.log
