@@ -238,21 +238,14 @@ std::string ToolMgr::Engineering(double num) {
 std::string ToolMgr::Scientific(double num) {
     // The digits of the amount as the formats see it (15 significant, correctly
     // rounded), so that 1230 is 1.23e3 and not 1.22e3 from a binary quotient.
-    // The shortest digits give the same first three unless the fourth to the
-    // fifteenth are all nines, where the rounding to fifteen may carry.
-    char buf[64];
     char digits[32];
-    const char* exp = nullptr;
-    auto r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num));
-    int n = SignificantDigits(buf, r.ptr, digits, exp);
-    bool nines = n >= 15;
-    for (int k = 3; nines && k < 15; ++k) nines = digits[k] == '9';
-    if (nines) {
-        r = eng::ToCharsScientific(buf, buf + sizeof buf, std::fabs(num), 14);
-        n = SignificantDigits(buf, r.ptr, digits, exp);
-    }
-    return ScientificText(num < 0, digits, n,
-                          std::string_view(exp, static_cast<size_t>(r.ptr - exp)));
+    int power = 0;
+    const int n = DecimalDigits(num, digits, power);
+    char exp[16];
+    char* e = exp;
+    *e++ = power < 0 ? '-' : '+';
+    e = std::to_chars(e, exp + sizeof exp, std::abs(power)).ptr;
+    return ScientificText(num < 0, digits, n, std::string_view(exp, static_cast<size_t>(e - exp)));
 }
 
 std::string_view ToolMgr::UnitOf(int Units) {
