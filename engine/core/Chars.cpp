@@ -186,13 +186,16 @@ std::to_chars_result Plain(char* first, char* last, F v) {
 
 template <class F>
 std::to_chars_result Precise(char* first, char* last, F v, int precision) {
-    // printf's %e is what the standard defines this form by.
-    int len = std::snprintf(nullptr, 0, "%.*e", precision, double(v));
-    std::string text(size_t(len) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*e", precision, double(v));
-    if (std::isnan(v)) text = std::signbit(v) ? "-nan" : "nan";
-    if (std::isinf(v)) text = v < 0 ? "-inf" : "inf";
-    return Put(first, last, text.data(), text.size() - (std::isfinite(v) ? 1 : 0));
+    if (!std::isfinite(v)) {
+        const char* t = std::isnan(v) ? (std::signbit(v) ? "-nan" : "nan") : v < 0 ? "-inf" : "inf";
+        return Put(first, last, t, std::strlen(t));
+    }
+    // printf's %e is what the standard defines this form by. On the stack:
+    // amounts are written with it on every payment.
+    char buf[512];
+    const int len = std::snprintf(buf, sizeof buf, "%.*e", precision, double(v));
+    if (len < 0 || size_t(len) >= sizeof buf) return {last, std::errc::value_too_large};
+    return Put(first, last, buf, size_t(len));
 }
 
 bool NoCaseStarts(const char* p, const char* last, const char* word) {

@@ -15,7 +15,7 @@ std::to_chars_result ToChars(char* first, char* last, float v);
 // std::to_chars(first, last, v, std::chars_format::scientific), shortest.
 std::to_chars_result ToCharsScientific(char* first, char* last, double v);
 std::to_chars_result ToCharsScientific(char* first, char* last, float v);
-// The same with `precision` digits after the point, correctly rounded.
+// The same with `precision` digits after the point (up to 500), correctly rounded.
 std::to_chars_result ToCharsScientific(char* first, char* last, double v, int precision);
 std::to_chars_result ToCharsScientific(char* first, char* last, float v, int precision);
 // std::from_chars(first, last, v, std::chars_format::general).
