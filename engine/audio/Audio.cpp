@@ -7,8 +7,11 @@
 #endif
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -16,15 +19,59 @@
 namespace eng {
 namespace {
 
+std::uint32_t Le32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+           std::uint32_t(p[3]) << 24;
+}
+std::uint16_t Le16(const unsigned char* p) {
+    return std::uint16_t(p[0] | p[1] << 8);
+}
+
+// The length SDL's WAV loader gives, from the header alone: a silent run
+// (headless) needs the lengths of its clips but never opens SDL for them.
+// PCM and float samples only, as our sounds are; anything else, or a
+// damaged file, is 0 as SDL's refusal was.
 float WavLength(const std::string& file) {
-    SDL_AudioSpec spec;
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return 0.0f;
-    SDL_FreeWAV(buf);
-    const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
-    if (frameBytes <= 0 || spec.freq <= 0) return 0.0f;
-    return static_cast<float>(len) / static_cast<float>(frameBytes * spec.freq);
+    std::ifstream in(file, std::ios::binary);
+    unsigned char riff[12];
+    if (!in.read(reinterpret_cast<char*>(riff), sizeof riff) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return 0.0f;
+    in.seekg(0, std::ios::end);
+    const std::uint64_t size = std::uint64_t(in.tellg());
+    std::uint64_t at = 12;
+    int channels = 0, bits = 0, blockAlign = 0;
+    std::uint32_t freq = 0;
+    while (at + 8 <= size) {
+        unsigned char head[8];
+        in.seekg(std::streamoff(at));
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return 0.0f;
+        const std::uint32_t length = Le32(head + 4);
+        const std::uint64_t body = at + 8;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (length < sizeof fmt || !in.read(reinterpret_cast<char*>(fmt), sizeof fmt))
+                return 0.0f;
+            const std::uint16_t tag = Le16(fmt);
+            channels = Le16(fmt + 2);
+            freq = Le32(fmt + 4);
+            blockAlign = Le16(fmt + 12);
+            bits = Le16(fmt + 14);
+            if (tag != 1 && tag != 3) return 0.0f;  // compressed: SDL's decoders, not ours
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            if (channels <= 0 || freq == 0 || blockAlign <= 0 || bits <= 0 || bits % 8 != 0)
+                return 0.0f;
+            // A short file keeps the whole sample frames it has.
+            const std::uint64_t bytes = std::min<std::uint64_t>(length, size - body);
+            const std::uint64_t frames = bytes / std::uint64_t(blockAlign);
+            // SDL widens 24-bit samples to 32.
+            const int frameBytes = channels * (bits == 24 ? 4 : bits / 8);
+            const auto len = static_cast<Uint32>(frames * std::uint64_t(frameBytes));
+            return static_cast<float>(len) / static_cast<float>(frameBytes * int(freq));
+        }
+        at = body + length + (length & 1);  // chunks are padded to even sizes
+    }
+    return 0.0f;
 }
 
 // Probing a machine without any sound device makes the audio libraries
