@@ -151,12 +151,8 @@ std::optional<std::string> App::Init() {
     // A run that ends in a screenshot draws every frame as the shot is drawn.
     renderer_->captureQuality = !options_.screenshot.empty();
     // Layout measures texts with the fonts that draw them, windowed or not,
-    // so both lay a screen out the same way and a script taps the same
-    // places. A headless run with neither a script nor dumped texts shows its
-    // layout to nobody: it keeps the estimate and never opens the fonts (nor
-    // SDL under them, about 8 MB resident).
-    if (!options_.headless || !actions.empty() || !options_.dumpTexts.empty())
-        Text::measurer = &MeasureText;
+    // so both lay a screen out the same way.
+    Text::measurer = &MeasureText;
     if (options_.gallery) RegisterGalleryScene(*engine_);
 
     std::signal(SIGINT, OnSignal);

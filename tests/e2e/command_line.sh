@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The game's command line: bad input is refused before anything is written,
-# a timed headless run ends cleanly, and SIGTERM is a clean quit.
+# a timed headless run ends cleanly, a plain one opens no desktop library,
+# and SIGTERM is a clean quit.
 set -u
 bin=$1
 tmp=$(mktemp -d)
@@ -45,7 +46,11 @@ env -u COWBELL_DATA_DIR XDG_DATA_HOME="$tmp/xdg" "$bin/cowbell" --headless --sec
 
 "$bin/cowbell" --headless --data-dir "$tmp/sig" 2>/dev/null &
 pid=$!
-for _ in $(seq 50); do [ -s "$tmp/sig/cowbell.log" ] && break; sleep 0.1; done
+for _ in $(seq 50); do grep -qs "main state" "$tmp/sig/cowbell.log" && break; sleep 0.1; done
+grep -qs "main state" "$tmp/sig/cowbell.log" || fail "the headless run did not reach the main state"
+# Nobody sees this run's layout: neither SDL nor the fonts under it are opened.
+mapped=$(grep -oE "lib(SDL2|freetype|harfbuzz)[^ ]*" "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+[ -z "$mapped" ] || fail "the headless run mapped $mapped"
 kill -TERM $pid
 wait $pid
 rc=$?
