@@ -119,6 +119,14 @@ COWBELL_FORWARD(g_sdl, void, SDL_FreeSurface, (SDL_Surface * surface), (surface)
 COWBELL_FORWARD(g_sdl, int, SDL_LockSurface, (SDL_Surface * surface), (surface))
 COWBELL_FORWARD(g_sdl, void, SDL_UnlockSurface, (SDL_Surface * surface), (surface))
 
+// The tests check the sound header reader against SDL's own loader.
+COWBELL_FORWARD(g_sdl, SDL_RWops*, SDL_RWFromFile, (const char* file, const char* mode),
+                (file, mode))
+COWBELL_FORWARD(g_sdl, SDL_AudioSpec*, SDL_LoadWAV_RW,
+                (SDL_RWops * src, int freesrc, SDL_AudioSpec* spec, Uint8** buf, Uint32* len),
+                (src, freesrc, spec, buf, len))
+COWBELL_FORWARD(g_sdl, void, SDL_FreeWAV, (Uint8 * buf), (buf))
+
 COWBELL_FORWARD(g_image, SDL_Surface*, IMG_Load, (const char* file), (file))
 COWBELL_FORWARD(g_image, int, IMG_SavePNG, (SDL_Surface * surface, const char* file),
                 (surface, file))

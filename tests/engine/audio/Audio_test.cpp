@@ -1,0 +1,128 @@
+#include "engine/audio/Audio.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+
+#include "engine/assets/Content.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct Wav {
+    std::uint16_t tag = 1;  // PCM
+    std::uint16_t channels = 1;
+    std::uint32_t rate = 22050;
+    std::uint16_t bits = 16;
+    std::uint32_t frames = 1000;
+    std::string chunkBefore;   // a chunk of this many bytes' body ahead of the data
+    std::int64_t cutData = 0;  // bytes of sample data missing at the end of the file
+};
+
+void Write(const std::string& path, const Wav& w) {
+    std::ofstream f(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint16_t block = std::uint16_t(w.channels * w.bits / 8);
+    const std::uint32_t data = w.frames * block;
+    const std::uint32_t extra =
+        w.chunkBefore.empty() ? 0 : 8 + std::uint32_t((w.chunkBefore.size() + 1) & ~size_t(1));
+    f << "RIFF";
+    u32(4 + 24 + extra + 8 + data);
+    f << "WAVEfmt ";
+    u32(16);
+    u16(w.tag);
+    u16(w.channels);
+    u32(w.rate);
+    u32(w.rate * block);
+    u16(block);
+    u16(w.bits);
+    if (!w.chunkBefore.empty()) {
+        f << "LIST";
+        u32(std::uint32_t(w.chunkBefore.size()));
+        f << w.chunkBefore;
+        if (w.chunkBefore.size() % 2) f.put('\0');
+    }
+    f << "data";
+    u32(data);
+    // Silence: zero is silent for every sample kind here but 8-bit (128).
+    f << std::string(size_t(std::int64_t(data) - w.cutData), w.bits == 8 ? '\x80' : '\0');
+}
+
+float HeaderLength(const std::string& file) {
+    eng::NullAudioBackend silent;
+    auto clip = silent.Load(file);
+    return clip ? clip->length() : -1.0f;
+}
+
+// What SDL's loader decodes, as the mixer measured its chunks.
+float DecodedLength(const std::string& file) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return 0.0f;
+    SDL_FreeWAV(buf);
+    const int frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    return static_cast<float>(len) / static_cast<float>(frameBytes * spec.freq);
+}
+
+TEST(SilentAudio, ShippedSoundsLastAsLongAsSdlDecodesThem) {
+    int seen = 0;
+    for (const auto& e : std::filesystem::directory_iterator(eng::ContentRoot() + "/Sound")) {
+        if (e.path().extension() != ".wav") continue;
+        ++seen;
+        EXPECT_EQ(HeaderLength(e.path().string()), DecodedLength(e.path().string())) << e.path();
+    }
+    EXPECT_GT(seen, 0);
+}
+
+TEST(SilentAudio, SampleKindsAndOddFilesLastAsLongAsSdlDecodesThem) {
+    auto wav = [](std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                  std::uint32_t frames, std::string chunkBefore = "", std::int64_t cutData = 0) {
+        return Wav{tag, channels, rate, bits, frames, std::move(chunkBefore), cutData};
+    };
+    struct Case {
+        const char* name;
+        Wav wav;
+    };
+    const Case cases[] = {
+        {"mono 16-bit", Wav{}},
+        {"stereo 8-bit at 8 kHz", wav(1, 2, 8000, 8, 4001)},
+        {"24-bit samples, which SDL widens", wav(1, 2, 44100, 24, 777)},
+        {"float samples", wav(3, 1, 48000, 32, 1234)},
+        {"a padded chunk ahead of the data", wav(1, 1, 22050, 16, 500, "odd")},
+        {"data cut short inside a frame", wav(1, 2, 22050, 16, 900, "", 301)},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string file = dir / "clip.wav";
+        Write(file, c.wav);
+        const float decoded = DecodedLength(file);
+        EXPECT_GT(decoded, 0.0f) << c.name;
+        EXPECT_EQ(HeaderLength(file), decoded) << c.name;
+    }
+}
+
+TEST(SilentAudio, DamagedOrCompressedSoundsHaveNoLength) {
+    TempDir dir;
+    const std::string file = dir / "clip.wav";
+    Wav adpcm;
+    adpcm.tag = 2;
+    adpcm.bits = 4;
+    Write(file, adpcm);
+    EXPECT_EQ(HeaderLength(file), 0.0f) << "compressed";
+
+    for (const std::string& bytes :
+         {std::string("RIFF\x04\0\0\0WAVE", 12), std::string("not a wav"), std::string()}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        EXPECT_EQ(HeaderLength(file), 0.0f) << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(HeaderLength(dir / "missing.wav"), -1.0f);
+}
+
+}  // namespace
