@@ -48,8 +48,8 @@ env -u COWBELL_DATA_DIR XDG_DATA_HOME="$tmp/xdg" "$bin/cowbell" --headless --sec
 pid=$!
 for _ in $(seq 50); do grep -qs "main state" "$tmp/sig/cowbell.log" && break; sleep 0.1; done
 grep -qs "main state" "$tmp/sig/cowbell.log" || fail "the headless run did not reach the main state"
-# Nobody sees this run's layout: neither SDL nor the fonts under it are opened.
-mapped=$(grep -oE "lib(SDL2|freetype|harfbuzz)[^ ]*" "/proc/$pid/maps" | sort -u | tr '\n' ' ')
+# Nobody sees this run: neither SDL, the fonts under it nor GL are opened.
+mapped=$(grep -oE "lib(SDL2|freetype|harfbuzz|epoxy)[^ ]*" "/proc/$pid/maps" | sort -u | tr '\n' ' ')
 [ -z "$mapped" ] || fail "the headless run mapped $mapped"
 kill -TERM $pid
 wait $pid
