@@ -1,6 +1,6 @@
 // SDL, SDL_image and SDL_ttf, opened on the first call into them. The
 // programs do not link them: SDL alone brings the audio, X11 and Wayland
-// libraries it is built against, about 8 MB resident with the other two, and
+// libraries it is built against, 7.6 MB resident with the other two, and
 // a headless run calls none of them. Each function the engine uses is defined
 // here under its own name and forwards to the library's, found once; the SDL
 // headers make the compiler check every signature. A function the engine
