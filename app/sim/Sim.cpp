@@ -207,7 +207,8 @@ class Simulation {
         const std::span<const float> ahead = std::span<const float>(upcoming_).first(frames);
         if (const int paid = world.incomeTimer.DueIn(ahead, time.timeScale, seconds)) frames = paid;
         if (const eng::Tweens* tweens = eng::Tweens::Find())
-            frames = std::min(frames, tweens->FramesBeforeDue(ahead.first(frames), time.timeScale));
+            frames = std::min(frames, tweens->FramesBeforeDue(ahead.first(frames), time.timeScale,
+                                                              engine_->scenes().presenting()));
         // The bot's own moments, added up as the frames would.
         double p = play_, played = sessionPlayed;
         for (int i = 1; i <= frames; ++i) {
