@@ -81,7 +81,7 @@ constexpr double kFlyOnScreen = 32.0;
 constexpr double kFirstFingerWait = 3.0;
 
 // The longest stretch of play run as one frame.
-constexpr int kMostSkipSeconds = 10;
+constexpr int kMostSkipSeconds = 60;
 // Seconds of play between commits of the store.
 constexpr double kCommitSeconds = 60.0;
 
