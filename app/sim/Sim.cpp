@@ -697,10 +697,9 @@ class Simulation {
     // wait: unlock the scene, buy, or end a dead stretch. Between two prices
     // the affordable set stays as it is, and saving or holding, once begun,
     // only holds on as the gold grows, so a price where the bot would still
-    // wait is passed over. At the income it is worked out at.
-    // Keeps the prices ahead and the next of them (priceBelow_): a start
-    // reads the income back summed afresh, its last bits may differ, and the
-    // bot then goes on from the next price as it always did.
+    // wait is passed over. The prices ahead and the next of them are kept
+    // (prices_, priceBelow_): a start sums the income afresh, its last bits
+    // may differ, and the bot then goes on from the next price.
     double NextLook(const std::vector<Option>& options) {
         const double gold = Gold();
         BaseSceneInfo* locked = NextLockedScene();
