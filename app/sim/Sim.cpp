@@ -189,10 +189,12 @@ class Simulation {
 
     // How many frames of `dt` can run as one with the report unchanged:
     // none of the game's timers, routines or tweens falls due before the
-    // last of them, nor any moment the bot watches (a minute's row, the end
-    // of a session, the flying reward's time on screen, the first finger).
-    // Income seconds are passed over while the gold stays short of what the
-    // bot waits for. Not with adverts, whose countdowns the bot races.
+    // last of them (those only drawn do not count: nothing is shown), nor
+    // any moment the bot watches (a minute's row, the end of a session, the
+    // flying reward's time on screen, the first finger). Income seconds are
+    // passed over while the gold stays short of what the bot acts at and of
+    // the next goal of gold earned. Not with adverts, whose countdowns the
+    // bot races.
     int Quiet(double dt, double total, double session, double sessionPlayed) {
         if (!opt_.step || opt_.exact || opt_.ads) return 1;
         if (WindowMgr::Instance().IsOpen("OfflineWindow") || !AdFree()) return 1;
