@@ -24,6 +24,7 @@
 #include "economy/BoostMgr.h"
 #include "economy/CurrencyMgr.h"
 #include "economy/CurrencyType.h"
+#include "economy/StatsMgr.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/platform/AppContext.h"
@@ -80,7 +81,7 @@ constexpr double kFlyOnScreen = 32.0;
 constexpr double kFirstFingerWait = 3.0;
 
 // The longest stretch of play run as one frame.
-constexpr int kMostSkipSeconds = 10;
+constexpr int kMostSkipSeconds = 60;
 // Seconds of play between commits of the store.
 constexpr double kCommitSeconds = 60.0;
 
@@ -188,10 +189,12 @@ class Simulation {
 
     // How many frames of `dt` can run as one with the report unchanged:
     // none of the game's timers, routines or tweens falls due before the
-    // last of them, nor any moment the bot watches (a minute's row, the end
-    // of a session, the flying reward's time on screen, the first finger).
-    // Income seconds are passed over while the gold stays short of what the
-    // bot waits for. Not with adverts, whose countdowns the bot races.
+    // last of them (those only drawn do not count: nothing is shown), nor
+    // any moment the bot watches (a minute's row, the end of a session, the
+    // flying reward's time on screen, the first finger). Income seconds are
+    // passed over while the gold stays short of what the bot acts at and of
+    // the next goal of gold earned. Not with adverts, whose countdowns the
+    // bot races.
     int Quiet(double dt, double total, double session, double sessionPlayed) {
         if (!opt_.step || opt_.exact || opt_.ads) return 1;
         if (WindowMgr::Instance().IsOpen("OfflineWindow") || !AdFree()) return 1;
@@ -207,7 +210,8 @@ class Simulation {
         const std::span<const float> ahead = std::span<const float>(upcoming_).first(frames);
         if (const int paid = world.incomeTimer.DueIn(ahead, time.timeScale, seconds)) frames = paid;
         if (const eng::Tweens* tweens = eng::Tweens::Find())
-            frames = std::min(frames, tweens->FramesBeforeDue(ahead.first(frames), time.timeScale));
+            frames = std::min(frames, tweens->FramesBeforeDue(ahead.first(frames), time.timeScale,
+                                                              engine_->scenes().presenting()));
         // The bot's own moments, added up as the frames would.
         double p = play_, played = sessionPlayed;
         for (int i = 1; i <= frames; ++i) {
@@ -225,17 +229,34 @@ class Simulation {
 
     // Income seconds (at most kMostSkipSeconds) until the gold reaches
     // `below`, paid as the game pays them; 1 when the bot may act on the next.
+    // A goal of gold earned reached inside a stretch would be timed at its
+    // end: the stretch ends no later than the payment that may reach it.
     int IncomeSecondsBefore(double below) {
         if (!GuideMgr::Instance().IsGuideOver()) return 1;
         const double f = WorldMgr::Instance().DoubleIncomeOpen() ? 2.0 : 1.0;
         const double income = f * WorldMgr::Instance().PerSecondIncome();
         double gold = Gold();
+        // Counted a little generous, so that rounding ends a stretch early, never late.
+        double earned = StatsMgr::HasInstance()
+                            ? StatsMgr::Instance().ValueOf(AchievementKind::GoldEarned)
+                            : 0.0;
+        const double goal = NextEarnedGoal();
         int n = 0;
-        while (n < kMostSkipSeconds && gold < below) {
+        while (n < kMostSkipSeconds && gold < below && earned < goal) {
             gold += income;
+            earned += income * (1.0 + 1e-9);
             ++n;
         }
         return std::max(1, n);
+    }
+
+    double NextEarnedGoal() {
+        double next = std::numeric_limits<double>::infinity();
+        for (const auto& [id, row] : RefAchievement::cacheMap)
+            if (row->Kind == AchievementKind::GoldEarned &&
+                !AchievementMgr::Instance().IsReached(id))
+                next = std::min(next, row->Target);
+        return next;
     }
 
     // ---- the game process
@@ -306,6 +327,7 @@ class Simulation {
         achievementMsgs_.Clear();
         achievementMsgs_.Add<&Simulation::OnAchievementReached>(SendType::AchievementReached, this);
         bootedAt_ = play_;
+        skipBelow_ = priceBelow_;
         flyShownAt_ = -1.0;
         adPending_ = false;
         return true;
@@ -374,11 +396,17 @@ class Simulation {
         }
         if (FollowTutorial()) {
             // What the finger asked for changes what is worth buying next.
-            skipBelow_ = 0.0;
+            skipBelow_ = priceBelow_ = 0.0;
             lastGold_ = -1.0;
             return;
         }
         const double gold = Gold();
+        if (gold != lastGold_ && gold >= priceBelow_ && gold < skipBelow_) {
+            // A price passed where the bot would still wait: it looks on to
+            // the next price, as if it had looked at this one.
+            priceBelow_ = *std::upper_bound(prices_.begin(), prices_.end(), gold);
+            lastGold_ = gold;
+        }
         if (gold != lastGold_ && gold >= skipBelow_) {
             skipBelow_ = 0.0;
             Decide();
@@ -658,32 +686,66 @@ class Simulation {
             const Option* pick =
                 affordable.empty() || Saving() ? nullptr : Choose(options, affordable);
             if (!pick) {
-                // Nothing changes the choice until the gold reaches the next price.
-                skipBelow_ = NextPrice(options);
+                // Nothing changes the choice until the gold reaches the next
+                // price at which the bot would act.
+                skipBelow_ = NextLook(options);
                 return;
             }
             Buy(*pick);
         }
     }
 
-    double NextPrice(const std::vector<Option>& options) {
-        double next = std::numeric_limits<double>::infinity();
-        if (BaseSceneInfo* locked = NextLockedScene()) next = locked->GetUnlockCost();
+    // The least gold, of the prices ahead, at which Decide would do more than
+    // wait: unlock the scene, buy, or end a dead stretch. Between two prices
+    // the affordable set stays as it is, and saving or holding, once begun,
+    // only holds on as the gold grows, so a price where the bot would still
+    // wait is passed over. The prices ahead and the next of them are kept
+    // (prices_, priceBelow_): a start sums the income afresh, its last bits
+    // may differ, and the bot then goes on from the next price.
+    double NextLook(const std::vector<Option>& options) {
+        const double gold = Gold();
+        BaseSceneInfo* locked = NextLockedScene();
+        const double unlock =
+            locked ? locked->GetUnlockCost() : std::numeric_limits<double>::infinity();
+        std::vector<double>& prices = prices_;
+        prices.clear();
         for (const Option& o : options)
-            if (o.price > Gold()) next = std::min(next, o.price);
-        return next;
+            if (o.price > gold && o.price < unlock) prices.push_back(o.price);
+        std::sort(prices.begin(), prices.end());
+        prices.erase(std::unique(prices.begin(), prices.end()), prices.end());
+        prices.push_back(unlock);
+        priceBelow_ = prices.front();
+        // Every price and gain stays put only while each purchase is one level.
+        if (World().GetTaskMgr().GetCurUpgradeCount() != 1) return priceBelow_;
+        std::vector<Option> affordable;
+        for (const double at : prices) {
+            if (at >= unlock) break;
+            if (deadSince_ >= 0) return at;
+            affordable.clear();
+            for (const Option& o : options)
+                if (at >= o.price) affordable.push_back(o);
+            if (Saving(at)) continue;
+            // Only the greedy choice waits with something affordable.
+            if (opt_.policy != Policy::Greedy || Choose(options, affordable, at)) return at;
+        }
+        return unlock;
     }
 
     // Holding gold for a scene unlock within reach.
-    bool Saving() {
+    bool Saving() { return Saving(Gold()); }
+    bool Saving(double gold) {
         BaseSceneInfo* locked = NextLockedScene();
         if (!locked) return false;
         const double income = WorldMgr::Instance().PerSecondIncome();
-        return income > 0 && (locked->GetUnlockCost() - Gold()) <= income * kSaveSeconds;
+        return income > 0 && (locked->GetUnlockCost() - gold) <= income * kSaveSeconds;
     }
 
     const Option* Choose(const std::vector<Option>& options,
                          const std::vector<Option>& affordable) {
+        return Choose(options, affordable, Gold());
+    }
+    const Option* Choose(const std::vector<Option>& options, const std::vector<Option>& affordable,
+                         double gold) {
         const double income = WorldMgr::Instance().PerSecondIncome();
         switch (opt_.policy) {
             case Policy::Cheapest:
@@ -706,7 +768,7 @@ class Simulation {
         if (towards) return towards;
         // ... and holds its gold when one of them is within reach.
         for (const Option& o : options)
-            if (!o.extra && wanted.count(o.task) && o.price - Gold() <= income * kSaveSeconds)
+            if (!o.extra && wanted.count(o.task) && o.price - gold <= income * kSaveSeconds)
                 return nullptr;
         const Option* best = nullptr;
         for (const Option& o : affordable) {
@@ -851,6 +913,9 @@ class Simulation {
     int nextMinute_ = 0;
     double lastGold_ = -1.0;
     double skipBelow_ = 0.0;
+    // Of the last look: the prices ahead (the unlock last) and the next of them.
+    std::vector<double> prices_;
+    double priceBelow_ = 0.0;
     double deadSince_ = -1.0;
     double flyShownAt_ = -1.0;
     bool adPending_ = false;

@@ -89,9 +89,10 @@ void Engine::Frame() {
 int Engine::FramesBeforeDue(std::span<const float> upcoming, const TimerWatch* skippable) const {
     if (upcoming.empty()) return 0;
     if (scenes_.LoadsPending()) return 1;
-    const int frames = std::min(
-        TimerWatch::FramesBeforeDue(time_.frameCount, upcoming, time_.timeScale, skippable),
-        routines_.FramesBeforeDue(upcoming));
+    const bool presenting = scenes_.presenting();
+    const int frames = std::min(TimerWatch::FramesBeforeDue(time_.frameCount, upcoming,
+                                                            time_.timeScale, skippable, presenting),
+                                routines_.FramesBeforeDue(upcoming, presenting));
     return std::max(1, frames);
 }
 

@@ -61,8 +61,9 @@ class Engine {
     // Of the frames with these unscaled deltas, how many can pass as one
     // frame with nothing due inside: no timer ticked in the last frame
     // completes, no routine resumes and no scene loads before the last of
-    // them. Tweens are asked apart (Tweens::FramesBeforeDue).
-    // `skippable`: see TimerWatch::FramesBeforeDue.
+    // them. Tweens are asked apart (Tweens::FramesBeforeDue). While the
+    // scenes are not presenting, presentation-only timers and routines are
+    // not asked. `skippable`: see TimerWatch::FramesBeforeDue.
     int FramesBeforeDue(std::span<const float> upcoming,
                         const TimerWatch* skippable = nullptr) const;
 

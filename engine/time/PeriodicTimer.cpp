@@ -15,7 +15,9 @@ TimerWatch::TimerWatch() {
     Watched().push_back(this);
 }
 
-TimerWatch::TimerWatch(const TimerWatch&) : TimerWatch() {}
+TimerWatch::TimerWatch(const TimerWatch& o) : TimerWatch() {
+    presentationOnly_ = o.presentationOnly_;
+}
 
 TimerWatch::~TimerWatch() {
     auto& all = Watched();
@@ -27,10 +29,11 @@ TimerWatch::~TimerWatch() {
 }
 
 int TimerWatch::FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale,
-                                const TimerWatch* skippable) {
+                                const TimerWatch* skippable, bool presenting) {
     int frames = static_cast<int>(upcoming.size());
     for (const TimerWatch* w : Watched()) {
         if (w->lastTick_ != frame || w == skippable) continue;
+        if (w->presentationOnly_ && !presenting) continue;
         const int due = w->DueIn(upcoming.first(static_cast<size_t>(frames)), timeScale);
         if (due > 0) frames = due;
     }

@@ -27,7 +27,11 @@ class TimerWatch {
   public:
     TimerWatch();
     TimerWatch(const TimerWatch&);
-    TimerWatch& operator=(const TimerWatch&) { return *this; }
+    // The registration stays with the object; what the timer is for goes with its value.
+    TimerWatch& operator=(const TimerWatch& o) {
+        presentationOnly_ = o.presentationOnly_;
+        return *this;
+    }
     virtual ~TimerWatch();
 
     // Of the frames with these unscaled deltas, how many can pass as one
@@ -35,8 +39,15 @@ class TimerWatch {
     // in which the first one completes is the last of them.
     // `skippable` (optional) is left out: its owner handles many periods in
     // one frame, and its caller bounds the frames by its own count.
+    // Not `presenting`: presentation-only timers are left out too.
     static int FramesBeforeDue(long frame, std::span<const float> upcoming, float timeScale,
-                               const TimerWatch* skippable = nullptr);
+                               const TimerWatch* skippable = nullptr, bool presenting = true);
+
+    // A timer whose periods only start something drawn (a pop-up) need not
+    // end a skipped stretch while no frame is shown. It still ticks every
+    // frame a skipped one stands for, so it keeps its phase.
+    void SetPresentationOnly(bool value = true) { presentationOnly_ = value; }
+    bool presentationOnly() const { return presentationOnly_; }
 
     // 1-based index of the frame of `upcoming` that completes the
     // `periods`-th period from now, or 0 when none of them does.
@@ -44,6 +55,7 @@ class TimerWatch {
 
   protected:
     long lastTick_ = -1;
+    bool presentationOnly_ = false;
 };
 
 enum class TimeBase {

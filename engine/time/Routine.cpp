@@ -115,11 +115,12 @@ RoutineHost::~RoutineHost() {
     StopEverything();
 }
 
-RoutineHandle RoutineHost::Start(Routine routine, Component* owner, std::string name) {
+RoutineHandle RoutineHost::Start(Routine routine, Component* owner, std::string name,
+                                 RoutineUse use) {
     auto s = routine.state_;
     if (!s || s->done || s->running) return {};
     s->running = true;
-    Entry e{nextId_++, s, Handle<Component>(owner), owner != nullptr, std::move(name)};
+    Entry e{nextId_++, s, Handle<Component>(owner), owner != nullptr, std::move(name), use};
     const std::uint64_t id = e.id;
     // Run to the first wait before anyone else sees the entry.
     if (!Advance(e)) {
@@ -142,7 +143,7 @@ void RoutineHost::Arm(Entry& e) {
             break;
         case Routine::Wait::Child:
             if (s.child && !s.child->done && !s.child->running)
-                Start(Routine(s.child), e.owner.Get(), {});
+                Start(Routine(s.child), e.owner.Get(), {}, e.use);
             break;
         default:
             break;
@@ -167,10 +168,10 @@ bool RoutineHost::OwnerGone(const Entry& e) const {
     return !c || !c->node() || !c->node()->activeInHierarchy();
 }
 
-int RoutineHost::FramesBeforeDue(std::span<const float> upcoming) const {
+int RoutineHost::FramesBeforeDue(std::span<const float> upcoming, bool presenting) const {
     int frames = static_cast<int>(upcoming.size());
     for (const Entry& e : entries_) {
-        if (e.stopped) continue;
+        if (e.stopped || (!presenting && e.use == RoutineUse::Presentation)) continue;
         const Routine::State& s = *e.state;
         if (s.wait == Routine::Wait::Child) continue;  // the child's own wait bounds it
         if (s.wait != Routine::Wait::Seconds && s.wait != Routine::Wait::RealSeconds) return 1;

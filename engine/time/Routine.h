@@ -105,6 +105,11 @@ struct RoutineHandle {
     bool operator==(const RoutineHandle&) const = default;
 };
 
+// A presentation routine only changes what is drawn (a blink): while no
+// frame is shown it does not end a skipped stretch, and it resumes at the
+// end of the stretch instead.
+enum class RoutineUse : std::uint8_t { Game, Presentation };
+
 class RoutineHost {
   public:
     explicit RoutineHost(TimeState& time) : time_(time) {}
@@ -112,7 +117,8 @@ class RoutineHost {
 
     // Runs `routine` now up to its first wait. `owner` (optional) ends it when
     // destroyed or deactivated; `name` lets it be stopped by name.
-    RoutineHandle Start(Routine routine, Component* owner = nullptr, std::string name = {});
+    RoutineHandle Start(Routine routine, Component* owner = nullptr, std::string name = {},
+                        RoutineUse use = RoutineUse::Game);
     void Stop(RoutineHandle handle);
     void Stop(const Routine& routine);
     void StopByName(std::string_view name, const Component* owner = nullptr);
@@ -125,7 +131,8 @@ class RoutineHost {
     void Step();
     // Of the frames with these unscaled deltas, how many can pass as one
     // before a routine resumes (in the last of them, or earlier: never later).
-    int FramesBeforeDue(std::span<const float> upcoming) const;
+    // Not `presenting`: presentation routines are left out.
+    int FramesBeforeDue(std::span<const float> upcoming, bool presenting = true) const;
 
   private:
     struct Entry {
@@ -134,6 +141,7 @@ class RoutineHost {
         Handle<Component> owner;
         bool hasOwner;
         std::string name;
+        RoutineUse use = RoutineUse::Game;
         bool stopped = false;
     };
     bool OwnerGone(const Entry& e) const;

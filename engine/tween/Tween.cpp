@@ -99,6 +99,9 @@ Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
 Tween& Tween::SetUpdate(bool unscaledTime) {
     ENG_TWEEN_SET(s->unscaled = unscaledTime);
 }
+Tween& Tween::SetPresentationOnly(bool value) {
+    ENG_TWEEN_SET(s->presentationOnly = value);
+}
 Tween& Tween::SetDelay(float seconds) {
     ENG_TWEEN_SET(if (!s->started) s->delay = s->delayLeft = std::max(0.0f, seconds));
 }
@@ -371,11 +374,13 @@ void Tweens::Step() {
                 last - static_cast<long>(steps.size() - 1 - k));
 }
 
-int Tweens::FramesBeforeDue(std::span<const float> upcoming, float timeScale) const {
+int Tweens::FramesBeforeDue(std::span<const float> upcoming, float timeScale,
+                            bool presenting) const {
     int frames = static_cast<int>(upcoming.size());
     for (size_t i = 0; i < slots_.size(); ++i) {
         const Slot& s = slots_[i];
         if (s.state != State::Alive || s.parent != kNoParent || s.paused) continue;
+        if (s.presentationOnly && !presenting) continue;
         // A sequence's callbacks fall anywhere inside it: no frame is skipped.
         if (s.kind == Kind::Sequence) return 1;
         const double total = Total(s);
@@ -693,7 +698,7 @@ void Tweens::Sweep() {
             spareItems_.back().swap(s.items);
         }
         s.unscaled = s.started = s.paused = s.relative = false;
-        s.hasTarget = s.slerp = s.fixedStart = s.local = false;
+        s.hasTarget = s.slerp = s.fixedStart = s.local = s.presentationOnly = false;
         s.amplitude = kEaseDefaultAmplitude;
         s.period = 0.0f;
         s.duration = s.delay = s.delayLeft = 0.0f;

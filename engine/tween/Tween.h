@@ -72,6 +72,10 @@ class Tween {
     Tween& SetRelative(bool relative = true);
     // Ties the tween's life to an object: destroyed object, dead tween.
     Tween& SetTarget(const Object* target);
+    // Only what is drawn moves (a pop-up's growth): while no frame is shown
+    // its end does not end a skipped stretch; every frame it stands for still
+    // plays it. Its callbacks, if any, run at the end of the stretch.
+    Tween& SetPresentationOnly(bool value = true);
     Tween& OnComplete(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
 
@@ -122,8 +126,10 @@ class Tweens {
     // The tween phase of a frame.
     void Step();
     // Of the frames with these unscaled deltas, how many can pass as one
-    // before a tween completes (it completes in the last of them).
-    int FramesBeforeDue(std::span<const float> upcoming, float timeScale) const;
+    // before a tween completes (it completes in the last of them). Not
+    // `presenting`: presentation-only tweens are left out.
+    int FramesBeforeDue(std::span<const float> upcoming, float timeScale,
+                        bool presenting = true) const;
 
     int activeCount() const { return alive_; }
     // Kills every tween aimed at `target`; returns how many.
@@ -173,6 +179,7 @@ class Tweens {
         std::uint8_t axes = 0x7;
         bool unscaled = false, started = false, paused = false, relative = false;
         bool hasTarget = false, slerp = false, fixedStart = false, local = false;
+        bool presentationOnly = false;
         float amplitude = kEaseDefaultAmplitude, period = 0.0f;
         float duration = 0.0f, delay = 0.0f, delayLeft = 0.0f;
         int loops = 1;

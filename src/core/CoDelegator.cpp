@@ -6,8 +6,9 @@ eng::RoutineHost& Host() {
 }
 }  // namespace
 
-eng::RoutineHandle CoDelegator::Coroutine(eng::Routine routine, std::string name) {
-    return Instance().StartCoroutine(std::move(routine), std::move(name));
+eng::RoutineHandle CoDelegator::Coroutine(eng::Routine routine, std::string name,
+                                          eng::RoutineUse use) {
+    return Host().Start(std::move(routine), &Instance(), std::move(name), use);
 }
 
 void CoDelegator::StopCoroutineEx(const eng::Routine& routine) {

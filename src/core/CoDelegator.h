@@ -10,7 +10,8 @@
 class CoDelegator : public SingletonMonoBehavior<CoDelegator> {
     ENG_COMPONENT(CoDelegator)
 
-    static eng::RoutineHandle Coroutine(eng::Routine routine, std::string name = {});
+    static eng::RoutineHandle Coroutine(eng::Routine routine, std::string name = {},
+                                        eng::RoutineUse use = eng::RoutineUse::Game);
     static void StopCoroutineEx(const eng::Routine& routine);
     static void StopCoroutineEx(eng::RoutineHandle routine);
     static void StopCoroutineEx(std::string_view routine);

@@ -15,6 +15,7 @@
 #include "core/Singleton.h"
 #include "engine/anim/Physics.h"
 #include "engine/scene/Node.h"
+#include "engine/time/Routine.h"
 #include "engine/tween/Tween.h"
 
 namespace eng {
@@ -137,7 +138,9 @@ class ToolMgr : public Singleton<ToolMgr> {
     }
 
     // Calls back after `delayTime` seconds of game time (on the shared routine runner).
-    static void DelayCallBack(std::function<void()> callBack, float delayTime);
+    // `use`: Presentation when the call only tidies what is drawn.
+    static void DelayCallBack(std::function<void()> callBack, float delayTime,
+                              eng::RoutineUse use = eng::RoutineUse::Game);
     // Calls `action` after `time` seconds; kill the returned tween to cancel.
     static eng::Tween Timer(float time, std::function<void()> action);
     // Uniform scale to `Scale` in 0.1 s and back to 1 in 0.1 s.

@@ -54,8 +54,8 @@ eng::Routine Delay(std::function<void()> callBack, float delayTime) {
 }
 }  // namespace
 
-void ToolMgr::DelayCallBack(std::function<void()> callBack, float delayTime) {
-    CoDelegator::Coroutine(Delay(std::move(callBack), delayTime));
+void ToolMgr::DelayCallBack(std::function<void()> callBack, float delayTime, eng::RoutineUse use) {
+    CoDelegator::Coroutine(Delay(std::move(callBack), delayTime), {}, use);
 }
 
 eng::Tween ToolMgr::Timer(float time, std::function<void()> action) {

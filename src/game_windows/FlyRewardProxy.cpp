@@ -129,10 +129,13 @@ void FlyRewardProxy::Reset() {
     disappear_.Set(startTime, REWARD_DISAPPEAR_TIME);
     dir = 1;
     if (moveTW) moveTW.Kill(false);
-    moveTW = eng::DOMove(n, repePos, ENTRY_TIME).SetEase(eng::Ease::InOutQuad).OnComplete([this] {
-        RepeMove();
-        moveTW = {};
-    });
+    moveTW = eng::DOMove(n, repePos, ENTRY_TIME)
+                 .SetEase(eng::Ease::InOutQuad)
+                 .SetPresentationOnly()
+                 .OnComplete([this] {
+                     RepeMove();
+                     moveTW = {};
+                 });
 }
 
 void FlyRewardProxy::RandomPos() {
@@ -150,11 +153,14 @@ void FlyRewardProxy::RepeMove() {
     std::array<glm::vec3, PATH_POINTS> path;
     GetMovePath(n->position(), {repePos.x * static_cast<float>(dir), repePos.y, repePos.z}, path);
     if (repeTW) repeTW.Kill(false);
+    // Drifting only moves what is drawn; the life and the exit stay on game time.
     repeTW = eng::DOPath(n, std::span<const glm::vec3>(path), ANIM_TIME)
                  .SetEase(eng::Ease::InOutQuad)
+                 .SetPresentationOnly()
                  .OnComplete([this] { repeTW = {}; });
     if (coDelay) CoDelegator::StopCoroutineEx(coDelay);
-    coDelay = CoDelegator::Coroutine(DriftLater(self_, DRIFT_EVERY));
+    coDelay =
+        CoDelegator::Coroutine(DriftLater(self_, DRIFT_EVERY), {}, eng::RoutineUse::Presentation);
 }
 
 void FlyRewardProxy::RecycleMove() {

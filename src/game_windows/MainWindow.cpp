@@ -60,9 +60,15 @@ void MainWindow::Update() {
     if (WorldMgr::Instance().PerSecondIncome() == 0.0) return;
     if (UnlockWindow* unlock = UnlockWindow::Instance(); unlock && unlock->IsOpen()) return;
     if (showFlyTimer.period().count() != showFlyTime && showFlyTime > 0.0f)
-        showFlyTimer = eng::PeriodicTimer(std::chrono::duration<float>(showFlyTime),
-                                          eng::TimeBase::Game, eng::Overrun::Drop);
+        showFlyTimer = PopUpTimer(showFlyTime);
     for (int n = showFlyTimer.Tick(); n > 0; --n) ShowFlyMoney();
+}
+
+eng::PeriodicTimer MainWindow::PopUpTimer(float seconds) {
+    eng::PeriodicTimer t(std::chrono::duration<float>(seconds), eng::TimeBase::Game,
+                         eng::Overrun::Drop);
+    t.SetPresentationOnly();
+    return t;
 }
 
 void MainWindow::ShowFlyMoney() {

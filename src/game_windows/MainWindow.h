@@ -36,13 +36,14 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     eng::Handle<eng::Node> flyMoneyRoot;
     float showFlyTime = 3.0f;
     // Paced by showFlyTime (read from the window's asset, so made at the first update).
-    eng::PeriodicTimer showFlyTimer{std::chrono::duration<float>(3.0f), eng::TimeBase::Game,
-                                    eng::Overrun::Drop};
+    eng::PeriodicTimer showFlyTimer = PopUpTimer(3.0f);
     float incomeTime = 60.0f;
     eng::Handle<eng::Node> flyMoneyGO;
 
     void OnIncomeClick();
     void ShowFlyMoney();
+    // The pop-up is only drawn: a headless run need not stop for it.
+    static eng::PeriodicTimer PopUpTimer(float seconds);
 
     void OnFlyRewardClick(ObjArray& objs);
     // [0] bool: show the left panel.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ToolMgr.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 
 void Eyes::OnEnable() {
@@ -10,7 +11,8 @@ void Eyes::OnEnable() {
         if (eng::Node* eyes = node()->Find("eyes")) ani = eyes->GetComponent<eng::Animator>();
     SetIdle(0);  // a blink cut short by the last deactivation ends here
     StopCoroutine("Blink");
-    StartCoroutine(Blink(), "Blink");
+    // Blinks are only drawn: a headless run does not stop for them.
+    eng::Engine::Get().routines().Start(Blink(), this, "Blink", eng::RoutineUse::Presentation);
 }
 
 eng::Routine Eyes::Blink() {

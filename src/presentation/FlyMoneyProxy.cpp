@@ -25,6 +25,7 @@ void FlyMoneyProxy::Show(double income) {
     if (eng::Text* t = txtMoney.Get()) t->SetText(std::move(text));
     if (scaleTW_) scaleTW_.Kill(false);
     scaleTW_ = eng::DOScale(node(), 1.0f, SCALE_TIME);
+    scaleTW_.SetPresentationOnly();
 }
 
 void FlyMoneyProxy::Update() {

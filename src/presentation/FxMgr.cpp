@@ -14,13 +14,14 @@
 #include "world/FxType.h"
 
 namespace {
-// Back to the pool after the effect's life, unless something destroyed it meanwhile.
+// Back to the pool after the effect's life, unless something destroyed it
+// meanwhile. Only what is drawn waits for it.
 void RecycleLater(eng::Node* go) {
     ToolMgr::DelayCallBack(
         [h = eng::Handle<eng::Node>(go)] {
             if (eng::Node* n = h.Get()) ObjectPool::Instance().Recycle(n, false);
         },
-        FxMgr::FX_LIFE_TIME);
+        FxMgr::FX_LIFE_TIME, eng::RoutineUse::Presentation);
 }
 }  // namespace
 

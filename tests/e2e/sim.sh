@@ -58,6 +58,14 @@ grep -q "## Offline earnings" "$tmp/c/report.md" || fail "no offline earnings af
 cmp -s "$tmp/d/timeline.csv" "$tmp/e/timeline.csv" || fail "the step gave another timeline with absences"
 cmp -s <(sed 5d "$tmp/d/report.md") <(sed 5d "$tmp/e/report.md") ||
   fail "the step gave another report with absences: $(diff <(sed 5d "$tmp/d/report.md") <(sed 5d "$tmp/e/report.md") | head -5)"
+# The greedy bot passes over prices where it would still wait, and a return
+# pays offline gold past several of them at once.
+"$sim" --hours 1 --away 20 --session 20 --out "$tmp/g" >/dev/null 2>&1 || fail "greedy run with absences failed"
+"$sim" --hours 1 --away 20 --session 20 --step off --out "$tmp/h" >/dev/null 2>&1 ||
+  fail "greedy run with absences without the step failed"
+cmp -s "$tmp/g/timeline.csv" "$tmp/h/timeline.csv" || fail "the step gave another greedy timeline with absences"
+cmp -s <(sed 5d "$tmp/g/report.md") <(sed 5d "$tmp/h/report.md") ||
+  fail "the step gave another greedy report with absences: $(diff <(sed 5d "$tmp/g/report.md") <(sed 5d "$tmp/h/report.md") | head -5)"
 "$sim" --hours 1 --step sometimes --out "$tmp/never" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--step sometimes: want exit 2"
 echo ok

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Routine.h"
 #include "support/TweenFixture.h"
 
 namespace {
@@ -261,6 +264,76 @@ TEST(GameTimeMark, IsPassedOnTheSameFrameWhenFramesBeforeItRunAsOne) {
             ASSERT_GT(plain, 0);
             EXPECT_EQ(plain, FirstPassed(seconds, scale, true));
         }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames at 1/60 s, as many as `n`, run as one.
+void RunAsOne(eng::Engine& engine, eng::ManualClock& clock, int n) {
+    std::vector<double> marks;
+    for (int i = 0; i < n; ++i) {
+        clock.Advance(1.0 / 60.0);
+        marks.push_back(clock.Now());
+    }
+    engine.Frame(marks);
+}
+
+eng::Routine WaitThenCount(int* resumed) {
+    co_await eng::WaitSeconds{0.5f};
+    ++*resumed;
+}
+
+// What only changes the picture bounds a skipped stretch while frames are
+// shown, and is passed over while none are; a game timer bounds it always.
+TEST(PresentationOnlySkip, BoundsTheFramesOnlyWhilePresenting) {
+    for (const bool presenting : {true, false}) {
+        SCOPED_TRACE(presenting ? "presenting" : "headless");
+        auto clock = std::make_shared<eng::ManualClock>();
+        eng::Engine engine(eng::EngineConfig{clock, nullptr});
+        engine.scenes().SetPresenting(presenting);
+        eng::PeriodicTimer popUp(std::chrono::duration<float>(0.25f), eng::TimeBase::Game,
+                                 eng::Overrun::Drop);
+        popUp.SetPresentationOnly();
+        eng::PeriodicTimer game(std::chrono::duration<float>(2.0f), eng::TimeBase::Game,
+                                eng::Overrun::Carry);
+        int resumed = 0;
+        engine.routines().Start(WaitThenCount(&resumed), nullptr, "blink",
+                                eng::RoutineUse::Presentation);
+        engine.Frame();
+        popUp.Tick();
+        game.Tick();
+        std::vector<double> ahead;
+        double now = clock->Now();
+        for (int i = 0; i < 180; ++i) ahead.push_back(now += 1.0 / 60.0);
+        std::vector<float> upcoming;
+        engine.time().DeltasFor(ahead, upcoming);
+        // The pop-up fires 0.25 s on, the routine resumes 0.5 s on, the game timer at 2 s.
+        const int frames = engine.FramesBeforeDue(upcoming);
+        EXPECT_EQ(frames, (presenting ? popUp : game).DueIn(upcoming, 1.0f));
+        // Passed over, the pop-up still counts every period it completed.
+        RunAsOne(engine, *clock, frames);
+        const int periods = popUp.Tick();
+        if (presenting)
+            EXPECT_EQ(periods, 1);
+        else
+            EXPECT_GE(periods, 7);
+        EXPECT_EQ(game.Tick(), presenting ? 0 : 1);
+        EXPECT_EQ(resumed, presenting ? 0 : 1);
+    }
+}
+
+TEST(PresentationOnlySkip, ATimerKeepsWhatItIsForWhenAssignedAnother) {
+    eng::PeriodicTimer t(std::chrono::duration<float>(1.0f), eng::TimeBase::Game,
+                         eng::Overrun::Drop);
+    eng::PeriodicTimer popUp(std::chrono::duration<float>(3.0f), eng::TimeBase::Game,
+                             eng::Overrun::Drop);
+    popUp.SetPresentationOnly();
+    t = popUp;
+    EXPECT_TRUE(t.presentationOnly());
+    const eng::PeriodicTimer copy(t);
+    EXPECT_TRUE(copy.presentationOnly());
 }
 
 }  // namespace

@@ -392,3 +392,29 @@ TEST(TweenSkip, TweensCompleteOnTheSameFramesWhenFramesBetweenRunAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A growth that is only drawn does not end a stretch while nothing is shown,
+// and still plays every frame the stretch stands for.
+TEST(TweenSkip, APresentationOnlyTweenIsPassedOverWhileNothingIsShown) {
+    auto clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine(eng::EngineConfig{clock, nullptr});
+    eng::Node* node = engine.scenes().active().CreateRoot("PopUp");
+    bool grown = false;
+    eng::DOScale(node, 2.0f, 0.25f).SetPresentationOnly().OnComplete([&] { grown = true; });
+    engine.Frame();  // the tween starts
+    std::vector<double> ahead;
+    double now = clock->Now();
+    for (int i = 0; i < 60; ++i) ahead.push_back(now += 1.0 / 60.0);
+    std::vector<float> upcoming;
+    engine.time().DeltasFor(ahead, upcoming);
+    const eng::Tweens& tweens = eng::Tweens::Get();
+    EXPECT_LT(tweens.FramesBeforeDue(upcoming, 1.0f, true), 20);
+    EXPECT_EQ(tweens.FramesBeforeDue(upcoming, 1.0f, false), 60);
+    engine.Frame(ahead);
+    EXPECT_TRUE(grown);
+    EXPECT_FLOAT_EQ(node->localScale().x, 2.0f);
+}
+
+}  // namespace
