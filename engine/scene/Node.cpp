@@ -41,6 +41,21 @@ void Node::RefreshActivation() {
 
 // ----------------------------------------------------------------- hierarchy
 
+void Node::BumpFrameCount(Node* n, int delta, int logicDelta) {
+    Node* top = n;
+    for (; n; n = n->parent_) {
+        n->frameCount_ += delta;
+        n->logicCount_ += logicDelta;
+        top = n;
+    }
+    if (top && top->scene_) top->scene_->Touch();
+}
+
+void Node::TouchWalk(Node* n) {
+    while (n && n->parent_) n = n->parent_;
+    if (n && n->scene_) n->scene_->Touch();
+}
+
 Node* Node::root() {
     Node* n = this;
     while (n->parent_) n = n->parent_;
@@ -174,6 +189,7 @@ void Node::SetSiblingIndex(int index) {
         auto self = std::move(sib[cur]);
         sib.erase(sib.begin() + cur);
         sib.insert(sib.begin() + index, std::move(self));
+        TouchWalk(this);
     } else if (scene_) {
         Scene* s = scene_;
         int count = s->rootCount();
@@ -363,6 +379,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void Node::RemoveDeadComponents() {
+    TouchWalk(this);
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](auto& c) { return c->destroyCalled_; }),
                       components_.end());
@@ -445,6 +462,7 @@ void Destroy(Node* node) {
         return;
     }
     node->MarkSubtreeDead();
+    Node::TouchWalk(node);
     Queue().push_back({node, nullptr, node->StateFlag()});
 }
 
@@ -455,12 +473,14 @@ void Destroy(Component* component) {
         return;
     }
     component->MarkDestroying();
+    Node::TouchWalk(component->node_);
     Queue().push_back({nullptr, component, component->StateFlag()});
 }
 
 void DestroyNow(Node* node) {
     if (!node || *node->StateFlag() == Object::kFreed) return;
     node->MarkSubtreeDead();
+    Node::TouchWalk(node);
     node->RunDestroyCallbacks();
     // A detached tree belongs to whoever holds its unique_ptr; only callbacks run.
     std::unique_ptr<Node> owned;
@@ -480,6 +500,7 @@ void DestroyNow(Node* node) {
 void DestroyNow(Component* component) {
     if (!component || *component->StateFlag() == Object::kFreed) return;
     component->MarkDestroying();
+    Node::TouchWalk(component->node_);
     component->RunDestroy();
     if (Node* n = component->node_) n->RemoveDeadComponents();
 }

@@ -185,13 +185,10 @@ class Node : public Object {
     void RemoveDeadComponents();
     void TouchTransform() { ++transformVersion_; }
     // Active components with frame calls in this subtree, and those of them
-    // not presentation only; the frame walk skips zeros.
-    static void BumpFrameCount(Node* n, int delta, int logicDelta) {
-        for (; n; n = n->parent_) {
-            n->frameCount_ += delta;
-            n->logicCount_ += logicDelta;
-        }
-    }
+    // not presentation only; the frame walk skips zeros. Both tell the scene
+    // its walk may have changed.
+    static void BumpFrameCount(Node* n, int delta, int logicDelta);
+    static void TouchWalk(Node* n);
 
     std::string name_;
     int layer_ = 0;
