@@ -112,13 +112,14 @@ class Component : public Object {
     void RunLateUpdate() { LateUpdate(); }
     void RunDestroy();
 
-    Node* node_ = nullptr;
+    // The flags first: they fill the tail of Object.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyCalled_ = false;
     mutable std::uint8_t traits_ = 0;
+    Node* node_ = nullptr;
 };
 
 // Put first in a component class body: gives the class its stored name and a

@@ -308,16 +308,16 @@ std::uint64_t g_worldStamps = 0;
 
 const glm::mat4& Node::worldMatrix() const {
     const glm::mat4* above = parent_ ? &parent_->worldMatrix() : nullptr;
-    const std::uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
-    if (worldStamp_ != 0 && worldLocalVersion_ == transformVersion_ && worldParent_ == parent_ &&
-        worldParentStamp_ == aboveStamp)
-        return world_;
-    world_ = above ? *above * localMatrix() : localMatrix();
-    worldLocalVersion_ = transformVersion_;
-    worldParent_ = parent_;
-    worldParentStamp_ = aboveStamp;
-    worldStamp_ = ++g_worldStamps;
-    return world_;
+    const std::uint64_t aboveStamp = parent_ ? parent_->world_->stamp : 0;
+    if (!world_) world_ = std::make_unique<WorldCache>();
+    WorldCache& w = *world_;
+    if (w.stamp != 0 && w.localVersion == transformVersion_ && w.parentStamp == aboveStamp)
+        return w.matrix;
+    w.matrix = above ? *above * localMatrix() : localMatrix();
+    w.localVersion = transformVersion_;
+    w.parentStamp = aboveStamp;
+    w.stamp = ++g_worldStamps;
+    return w.matrix;
 }
 
 glm::vec3 Node::position() const {
@@ -478,7 +478,7 @@ void Destroy(Component* component) {
 }
 
 void DestroyNow(Node* node) {
-    if (!node || *node->StateFlag() == Object::kFreed) return;
+    if (!node || node->state() == Object::kFreed) return;
     node->MarkSubtreeDead();
     Node::TouchWalk(node);
     node->RunDestroyCallbacks();
@@ -498,7 +498,7 @@ void DestroyNow(Node* node) {
 }
 
 void DestroyNow(Component* component) {
-    if (!component || *component->StateFlag() == Object::kFreed) return;
+    if (!component || component->state() == Object::kFreed) return;
     component->MarkDestroying();
     Node::TouchWalk(component->node_);
     component->RunDestroy();
