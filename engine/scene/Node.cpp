@@ -4,12 +4,26 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/Scene.h"
 
 namespace eng {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+// Every copy of a prefab repeats its names; they are kept once, for good
+// (the set outlives every node, statics included).
+const std::string* Intern(std::string name) {
+    static auto* names = new std::unordered_set<std::string>();
+    return &*names->insert(std::move(name)).first;
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(Intern(std::move(name))) {}
+
+void Node::SetName(std::string name) {
+    name_ = Intern(std::move(name));
+}
 
 Node::~Node() {
     // Children and components go with us; mark them freed before the members die.
@@ -213,7 +227,7 @@ Node* Node::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Node* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->IsAlive() && c->name_ == part) {
+            if (c->IsAlive() && *c->name_ == part) {
                 next = c.get();
                 break;
             }
@@ -225,15 +239,15 @@ Node* Node::Find(std::string_view path) const {
 
 Node* Node::FindByRecursion(std::string_view name) const {
     for (auto& c : children_)
-        if (c->IsAlive() && c->name_ == name) return c.get();
+        if (c->IsAlive() && *c->name_ == name) return c.get();
     for (auto& c : children_)
         if (Node* n = c->FindByRecursion(name)) return n;
     return nullptr;
 }
 
 std::string Node::Path() const {
-    if (!parent_) return name_;
-    return parent_->Path() + "/" + name_;
+    if (!parent_) return *name_;
+    return parent_->Path() + "/" + *name_;
 }
 
 void Node::VisitSelfAndDescendants(const std::function<bool(const Node&)>& visit,
@@ -393,7 +407,7 @@ void CloneInto(const Node& src, Node& dst, std::unordered_map<const Object*, Obj
 std::unique_ptr<Node> Node::Clone() const {
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> made;
-    auto copy = std::make_unique<Node>(name_);
+    auto copy = std::make_unique<Node>(*name_);
     CloneInto(*this, *copy, map, made);
     for (Component* c : made) c->OnCloned(map);
     return copy;

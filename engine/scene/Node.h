@@ -27,8 +27,8 @@ class Node : public Object {
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void SetName(std::string name);
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -194,7 +194,7 @@ class Node : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     int layer_ = 0;
-    std::string name_;
+    const std::string* name_;  // one string for every node of that name
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Node>> children_;
