@@ -151,3 +151,55 @@ INSTANTIATE_TEST_SUITE_P(Walk, SceneWalkTest, ::testing::ValuesIn(kWalkCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+struct Passive : eng::Component {
+    ENG_COMPONENT(Passive)
+};
+
+class SceneOrderTest : public ::testing::Test {
+  protected:
+    std::string Frame() {
+        std::string line;
+        g_line = &line;
+        clock->Advance(1.0 / 60);
+        engine.Frame();
+        g_line = nullptr;
+        return line;
+    }
+    Actor* Put(eng::Node* n, const char* tag) {
+        auto* actor = n->AddComponent<Actor>();
+        actor->tag = tag;
+        return actor;
+    }
+    std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
+    eng::Engine engine{{clock, nullptr}};
+    eng::Scene& scene = engine.scenes().active();
+};
+
+// Changes between frames that move nothing with frame calls still reorder
+// or shift what the next frame walks.
+TEST_F(SceneOrderTest, ReorderedNodesAreWalkedInTheirNewOrder) {
+    eng::Node* top = scene.CreateRoot("top");
+    for (const char* name : {"a", "b", "c"}) Put(top->AddChild(name), name);
+    Put(scene.CreateRoot("r"), "r");
+    Frame();
+    top->GetChild(2)->SetAsFirstSibling();
+    EXPECT_EQ(Frame(), "c.U a.U b.U r.U c.L a.L b.L r.L");
+    scene.roots()[1]->SetAsFirstSibling();
+    EXPECT_EQ(Frame(), "r.U c.U a.U b.U r.L c.L a.L b.L");
+}
+
+TEST_F(SceneOrderTest, AWalkChangedAfterAComponentWentBeforeItStillReachesTheRest) {
+    eng::Node* n = scene.CreateRoot("n");
+    auto* passive = n->AddComponent<Passive>();
+    Actor* y = Put(n, "y");
+    Put(n, "z");
+    Frame();
+    eng::DestroyNow(passive);
+    y->onUpdate = [&] { Put(scene.CreateRoot("r"), "r"); };
+    EXPECT_EQ(Frame(), "y.U z.U r.S r.U y.L z.L r.L");
+}
+
+}  // namespace
