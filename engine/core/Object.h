@@ -16,21 +16,32 @@ class Object {
   public:
     enum State : std::uint8_t { kAlive = 0, kDestroying = 1, kFreed = 2 };
 
-    Object() : state_(std::make_shared<std::uint8_t>(kAlive)) {}
+    Object() = default;
     Object(const Object&) : Object() {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { *state_ = kFreed; }
+    virtual ~Object() {
+        if (flag_) *flag_ = kFreed;
+    }
 
-    bool IsAlive() const { return *state_ == kAlive; }
-    const std::shared_ptr<std::uint8_t>& StateFlag() const { return state_; }
+    bool IsAlive() const { return state_ == kAlive; }
+    State state() const { return static_cast<State>(state_); }
+    // The state as handles see it, alive after the object: made the first
+    // time anyone asks, since most nodes and components never get a handle.
+    const std::shared_ptr<std::uint8_t>& StateFlag() const {
+        if (!flag_) flag_ = std::make_shared<std::uint8_t>(state_);
+        return flag_;
+    }
 
   protected:
     void MarkDestroying() {
-        if (*state_ == kAlive) *state_ = kDestroying;
+        if (state_ != kAlive) return;
+        state_ = kDestroying;
+        if (flag_) *flag_ = kDestroying;
     }
 
   private:
-    std::shared_ptr<std::uint8_t> state_;
+    mutable std::shared_ptr<std::uint8_t> flag_;
+    std::uint8_t state_ = kAlive;
 };
 
 template <class T>

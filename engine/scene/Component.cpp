@@ -49,8 +49,9 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::CountFrameCalls(int delta) {
-    if (node_ && NeedsFrameCalls())
-        Node::BumpFrameCount(node_, delta, PresentationOnly() ? 0 : delta);
+    const unsigned traits = Traits();
+    if (node_ && (traits & kAnyHook))
+        Node::BumpFrameCount(node_, delta, (traits & kPresentationTrait) ? 0 : delta);
 }
 
 void Component::RunStartIfNeeded() {

@@ -10,6 +10,7 @@
 //   OnDisable  when it stops being active and enabled;
 //   OnDestroy  when it is destroyed (after Awake only).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,10 +36,12 @@ class Component : public Object {
     // Copy of the stored state, unattached (Instantiate).
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    // True when the class has a Start, Update or LateUpdate of its own; the
-    // frame walk skips subtrees without such components. ENG_COMPONENT
-    // answers it from the class itself.
-    virtual bool NeedsFrameCalls() const { return true; }
+    // Which of Start, Update and LateUpdate the class has of its own; the
+    // frame walk calls only those and skips subtrees without any.
+    // ENG_COMPONENT answers it from the class itself.
+    enum FrameHook : unsigned { kStartHook = 1, kUpdateHook = 2, kLateHook = 4 };
+    virtual unsigned FrameHooks() const { return kStartHook | kUpdateHook | kLateHook; }
+    bool NeedsFrameCalls() const { return Traits() & kAnyHook; }
     // True when its Update and LateUpdate change only what is drawn: the
     // frame walk skips them while the engine shows no frames (SceneManager::
     // SetPresenting). Nothing the game decides may read what they would set.
@@ -92,6 +95,16 @@ class Component : public Object {
     friend void Destroy(Component*);
     friend void Destroy(Node*);
 
+    // FrameHooks and PresentationOnly, asked once: the walk reads them often.
+    static constexpr unsigned kAnyHook = kStartHook | kUpdateHook | kLateHook;
+    static constexpr std::uint8_t kPresentationTrait = 8, kTraitsKnown = 16;
+    unsigned Traits() const {
+        if (!(traits_ & kTraitsKnown))
+            traits_ = static_cast<std::uint8_t>((FrameHooks() & kAnyHook) |
+                                                (PresentationOnly() ? kPresentationTrait : 0) |
+                                                kTraitsKnown);
+        return traits_;
+    }
     void RefreshActivation();  // run Awake/OnEnable/OnDisable to match the node's state
     void CountFrameCalls(int delta);
     void RunStartIfNeeded();
@@ -99,32 +112,34 @@ class Component : public Object {
     void RunLateUpdate() { LateUpdate(); }
     void RunDestroy();
 
-    Node* node_ = nullptr;
+    // The flags first: they fill the tail of Object.
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;
     bool destroyCalled_ = false;
+    mutable std::uint8_t traits_ = 0;
+    Node* node_ = nullptr;
 };
 
 // Put first in a component class body: gives the class its stored name and a
 // copy constructor based Clone. Access is left public.
-#define ENG_COMPONENT(Class)                                        \
-  public:                                                           \
-    static constexpr std::string_view StaticTypeName() {            \
-        return #Class;                                              \
-    }                                                               \
-    std::string_view TypeName() const override {                    \
-        return #Class;                                              \
-    }                                                               \
-    std::unique_ptr<::eng::Component> Clone() const override {      \
-        return std::make_unique<Class>(*this);                      \
-    }                                                               \
-    bool NeedsFrameCalls() const override {                         \
-        using Hook = void (::eng::Component::*)();                  \
-        return !std::is_same_v<decltype(&Class::Start), Hook> ||    \
-               !std::is_same_v<decltype(&Class::Update), Hook> ||   \
-               !std::is_same_v<decltype(&Class::LateUpdate), Hook>; \
+#define ENG_COMPONENT(Class)                                                                    \
+  public:                                                                                       \
+    static constexpr std::string_view StaticTypeName() {                                        \
+        return #Class;                                                                          \
+    }                                                                                           \
+    std::string_view TypeName() const override {                                                \
+        return #Class;                                                                          \
+    }                                                                                           \
+    std::unique_ptr<::eng::Component> Clone() const override {                                  \
+        return std::make_unique<Class>(*this);                                                  \
+    }                                                                                           \
+    unsigned FrameHooks() const override {                                                      \
+        using Hook = void (::eng::Component::*)();                                              \
+        return (std::is_same_v<decltype(&Class::Start), Hook> ? 0u : unsigned(kStartHook)) |    \
+               (std::is_same_v<decltype(&Class::Update), Hook> ? 0u : unsigned(kUpdateHook)) |  \
+               (std::is_same_v<decltype(&Class::LateUpdate), Hook> ? 0u : unsigned(kLateHook)); \
     }
 
 }  // namespace eng

@@ -4,12 +4,26 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/scene/Scene.h"
 
 namespace eng {
 
-Node::Node(std::string name) : name_(std::move(name)) {}
+namespace {
+// Every copy of a prefab repeats its names; they are kept once, for good
+// (the set outlives every node, statics included).
+const std::string* Intern(std::string name) {
+    static auto* names = new std::unordered_set<std::string>();
+    return &*names->insert(std::move(name)).first;
+}
+}  // namespace
+
+Node::Node(std::string name) : name_(Intern(std::move(name))) {}
+
+void Node::SetName(std::string name) {
+    name_ = Intern(std::move(name));
+}
 
 Node::~Node() {
     // Children and components go with us; mark them freed before the members die.
@@ -40,6 +54,21 @@ void Node::RefreshActivation() {
 }
 
 // ----------------------------------------------------------------- hierarchy
+
+void Node::BumpFrameCount(Node* n, int delta, int logicDelta) {
+    Node* top = n;
+    for (; n; n = n->parent_) {
+        n->frameCount_ += delta;
+        n->logicCount_ += logicDelta;
+        top = n;
+    }
+    if (top && top->scene_) top->scene_->Touch();
+}
+
+void Node::TouchWalk(Node* n) {
+    while (n && n->parent_) n = n->parent_;
+    if (n && n->scene_) n->scene_->Touch();
+}
 
 Node* Node::root() {
     Node* n = this;
@@ -174,6 +203,7 @@ void Node::SetSiblingIndex(int index) {
         auto self = std::move(sib[cur]);
         sib.erase(sib.begin() + cur);
         sib.insert(sib.begin() + index, std::move(self));
+        TouchWalk(this);
     } else if (scene_) {
         Scene* s = scene_;
         int count = s->rootCount();
@@ -197,7 +227,7 @@ Node* Node::Find(std::string_view path) const {
         if (part.empty()) continue;
         const Node* next = nullptr;
         for (auto& c : cur->children_)
-            if (c->IsAlive() && c->name_ == part) {
+            if (c->IsAlive() && *c->name_ == part) {
                 next = c.get();
                 break;
             }
@@ -209,15 +239,15 @@ Node* Node::Find(std::string_view path) const {
 
 Node* Node::FindByRecursion(std::string_view name) const {
     for (auto& c : children_)
-        if (c->IsAlive() && c->name_ == name) return c.get();
+        if (c->IsAlive() && *c->name_ == name) return c.get();
     for (auto& c : children_)
         if (Node* n = c->FindByRecursion(name)) return n;
     return nullptr;
 }
 
 std::string Node::Path() const {
-    if (!parent_) return name_;
-    return parent_->Path() + "/" + name_;
+    if (!parent_) return *name_;
+    return parent_->Path() + "/" + *name_;
 }
 
 void Node::VisitSelfAndDescendants(const std::function<bool(const Node&)>& visit,
@@ -292,16 +322,16 @@ std::uint64_t g_worldStamps = 0;
 
 const glm::mat4& Node::worldMatrix() const {
     const glm::mat4* above = parent_ ? &parent_->worldMatrix() : nullptr;
-    const std::uint64_t aboveStamp = parent_ ? parent_->worldStamp_ : 0;
-    if (worldStamp_ != 0 && worldLocalVersion_ == transformVersion_ && worldParent_ == parent_ &&
-        worldParentStamp_ == aboveStamp)
-        return world_;
-    world_ = above ? *above * localMatrix() : localMatrix();
-    worldLocalVersion_ = transformVersion_;
-    worldParent_ = parent_;
-    worldParentStamp_ = aboveStamp;
-    worldStamp_ = ++g_worldStamps;
-    return world_;
+    const std::uint64_t aboveStamp = parent_ ? parent_->world_->stamp : 0;
+    if (!world_) world_ = std::make_unique<WorldCache>();
+    WorldCache& w = *world_;
+    if (w.stamp != 0 && w.localVersion == transformVersion_ && w.parentStamp == aboveStamp)
+        return w.matrix;
+    w.matrix = above ? *above * localMatrix() : localMatrix();
+    w.localVersion = transformVersion_;
+    w.parentStamp = aboveStamp;
+    w.stamp = ++g_worldStamps;
+    return w.matrix;
 }
 
 glm::vec3 Node::position() const {
@@ -363,6 +393,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
 }
 
 void Node::RemoveDeadComponents() {
+    TouchWalk(this);
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](auto& c) { return c->destroyCalled_; }),
                       components_.end());
@@ -376,7 +407,7 @@ void CloneInto(const Node& src, Node& dst, std::unordered_map<const Object*, Obj
 std::unique_ptr<Node> Node::Clone() const {
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> made;
-    auto copy = std::make_unique<Node>(name_);
+    auto copy = std::make_unique<Node>(*name_);
     CloneInto(*this, *copy, map, made);
     for (Component* c : made) c->OnCloned(map);
     return copy;
@@ -445,6 +476,7 @@ void Destroy(Node* node) {
         return;
     }
     node->MarkSubtreeDead();
+    Node::TouchWalk(node);
     Queue().push_back({node, nullptr, node->StateFlag()});
 }
 
@@ -455,12 +487,14 @@ void Destroy(Component* component) {
         return;
     }
     component->MarkDestroying();
+    Node::TouchWalk(component->node_);
     Queue().push_back({nullptr, component, component->StateFlag()});
 }
 
 void DestroyNow(Node* node) {
-    if (!node || *node->StateFlag() == Object::kFreed) return;
+    if (!node || node->state() == Object::kFreed) return;
     node->MarkSubtreeDead();
+    Node::TouchWalk(node);
     node->RunDestroyCallbacks();
     // A detached tree belongs to whoever holds its unique_ptr; only callbacks run.
     std::unique_ptr<Node> owned;
@@ -478,8 +512,9 @@ void DestroyNow(Node* node) {
 }
 
 void DestroyNow(Component* component) {
-    if (!component || *component->StateFlag() == Object::kFreed) return;
+    if (!component || component->state() == Object::kFreed) return;
     component->MarkDestroying();
+    Node::TouchWalk(component->node_);
     component->RunDestroy();
     if (Node* n = component->node_) n->RemoveDeadComponents();
 }

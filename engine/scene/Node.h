@@ -27,8 +27,8 @@ class Node : public Object {
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& name() const { return *name_; }
+    void SetName(std::string name);
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -80,7 +80,7 @@ class Node : public Object {
     const glm::mat4& worldMatrix() const;
     // Changes whenever worldMatrix() does (never 0 once read): caches of
     // anything placed in the world key on it.
-    std::uint64_t worldStamp() const { return worldStamp_; }
+    std::uint64_t worldStamp() const { return world_ ? world_->stamp : 0; }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -185,18 +185,16 @@ class Node : public Object {
     void RemoveDeadComponents();
     void TouchTransform() { ++transformVersion_; }
     // Active components with frame calls in this subtree, and those of them
-    // not presentation only; the frame walk skips zeros.
-    static void BumpFrameCount(Node* n, int delta, int logicDelta) {
-        for (; n; n = n->parent_) {
-            n->frameCount_ += delta;
-            n->logicCount_ += logicDelta;
-        }
-    }
+    // not presentation only; the frame walk skips zeros. Both tell the scene
+    // its walk may have changed.
+    static void BumpFrameCount(Node* n, int delta, int logicDelta);
+    static void TouchWalk(Node* n);
 
-    std::string name_;
-    int layer_ = 0;
+    // Small fields first: they fill the tail of Object.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    int layer_ = 0;
+    const std::string* name_;  // one string for every node of that name
     Node* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<Node>> children_;
@@ -207,12 +205,16 @@ class Node : public Object {
     unsigned transformVersion_ = 0;
     int frameCount_ = 0;
     int logicCount_ = 0;
-    // The world matrix as last read, and what it was made from.
-    mutable glm::mat4 world_{1.0f};
-    mutable std::uint64_t worldStamp_ = 0;
-    mutable std::uint64_t worldParentStamp_ = 0;
-    mutable const Node* worldParent_ = nullptr;
-    mutable unsigned worldLocalVersion_ = 0;
+    // The world matrix as last read, and what it was made from; made on the
+    // first read, since a headless run reads few. The parent's stamp stands
+    // for the parent too: stamps are never shared between nodes.
+    struct WorldCache {
+        glm::mat4 matrix{1.0f};
+        std::uint64_t stamp = 0;
+        std::uint64_t parentStamp = 0;
+        unsigned localVersion = 0;
+    };
+    mutable std::unique_ptr<WorldCache> world_;
 };
 
 // Euler angles (degrees, applied z then x then y) to a quaternion and back.

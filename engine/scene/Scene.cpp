@@ -24,6 +24,7 @@ void Scene::InsertRoot(std::unique_ptr<Node> node, int index) {
     raw->scene_ = this;
     index = std::clamp(index, 0, rootCount());
     roots_.insert(roots_.begin() + index, std::move(node));
+    Touch();
     raw->RefreshActivation();
 }
 
@@ -32,6 +33,7 @@ std::unique_ptr<Node> Scene::TakeRoot(Node* node) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    Touch();
     owned->scene_ = nullptr;
     return owned;
 }
@@ -41,6 +43,7 @@ void Scene::Clear() {
         Node* last = roots_.back().get();
         DestroyNow(last);
         if (!roots_.empty() && roots_.back().get() == last) roots_.pop_back();
+        Touch();
     }
 }
 
@@ -54,22 +57,89 @@ void Scene::Walk(Node& n, bool late, bool presenting) {
         // reading it beats walking up to the node again for every component.
         if (!c->enableCalled_ || !c->IsAlive()) continue;
         if (!presenting && c->PresentationOnly()) continue;
-        if (late) {
-            if (c->started_) c->RunLateUpdate();
-        } else {
-            c->RunStartIfNeeded();
-            if (c->enableCalled_ && c->IsAlive()) c->RunUpdate();
-        }
+        Call(*c, late);
     }
     for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late, presenting);
 }
 
 void Scene::RunUpdate(bool presenting) {
-    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], false, presenting);
+    RunFlat(false, presenting);
 }
 
 void Scene::RunLateUpdate(bool presenting) {
-    for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], true, presenting);
+    RunFlat(true, presenting);
+}
+
+// The same tests as Walk, so the lists hold what it would call.
+void Scene::Collect(Node& n, int parent, int index, bool presenting) {
+    if ((presenting ? n.frameCount_ : n.logicCount_) == 0 || !n.IsAlive() || !n.activeInHierarchy())
+        return;
+    const int self = static_cast<int>(walkNodes_.size());
+    walkNodes_.push_back({&n, parent, index});
+    for (size_t k = 0; k < n.components_.size(); ++k) {
+        Component* c = n.components_[k].get();
+        if (!c->enableCalled_ || !c->IsAlive()) continue;
+        const unsigned traits = c->Traits();
+        if (!(traits & Component::kAnyHook)) continue;
+        if (!presenting && (traits & Component::kPresentationTrait)) continue;
+        // Start comes from the update walk, and it opens the late one.
+        if ((traits & Component::kUpdateHook) || !c->started_)
+            updateCalls_.push_back({c, self, static_cast<int>(k)});
+        if (traits & Component::kLateHook) lateCalls_.push_back({c, self, static_cast<int>(k)});
+    }
+    for (size_t k = 0; k < n.children_.size(); ++k)
+        Collect(*n.children_[k], self, static_cast<int>(k), presenting);
+}
+
+void Scene::Call(Component& c, bool late) {
+    if (late) {
+        if (c.started_) c.RunLateUpdate();
+    } else {
+        c.RunStartIfNeeded();
+        if (c.enableCalled_ && c.IsAlive()) c.RunUpdate();
+    }
+}
+
+// Nothing the lists were made from has changed while walkVersion_ stands, so
+// every call in them is still alive, enabled and in the walk's order.
+void Scene::RunFlat(bool late, bool presenting) {
+    if (builtVersion_ != walkVersion_ || builtPresenting_ != presenting) {
+        walkNodes_.clear();
+        updateCalls_.clear();
+        lateCalls_.clear();
+        for (size_t i = 0; i < roots_.size(); ++i)
+            Collect(*roots_[i], -1, static_cast<int>(i), presenting);
+        builtVersion_ = walkVersion_;
+        builtPresenting_ = presenting;
+    }
+    const std::vector<WalkCall>& calls = late ? lateCalls_ : updateCalls_;
+    const std::uint64_t version = walkVersion_;
+    for (size_t j = 0; j < calls.size(); ++j) {
+        Call(*calls[j].component, late);
+        if (walkVersion_ != version) return Resume(calls[j], late, presenting);
+    }
+}
+
+// Carries on as the tree walk would after `call`: the rest of its node, then
+// the rest of each node above it, then the roots after its root.
+void Scene::Resume(const WalkCall& call, bool late, bool presenting) {
+    const WalkNode* at = &walkNodes_[call.node];
+    Node& n = *at->node;
+    for (size_t k = call.index + 1; k < n.components_.size(); ++k) {
+        Component* c = n.components_[k].get();
+        if (!c->enableCalled_ || !c->IsAlive()) continue;
+        if (!presenting && c->PresentationOnly()) continue;
+        Call(*c, late);
+    }
+    for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late, presenting);
+    int index = at->index;
+    for (int up = at->parent; up >= 0; up = walkNodes_[up].parent) {
+        Node& p = *walkNodes_[up].node;
+        for (size_t k = index + 1; k < p.children_.size(); ++k)
+            Walk(*p.children_[k], late, presenting);
+        index = walkNodes_[up].index;
+    }
+    for (size_t i = index + 1; i < roots_.size(); ++i) Walk(*roots_[i], late, presenting);
 }
 
 namespace {
@@ -145,6 +215,7 @@ void SceneManager::DontDestroyOnLoad(Node* node) {
     // Keep activation: moving between loaded scenes is not a deactivation.
     node->scene_ = persistent_.get();
     persistent_->roots_.push_back(std::move(owned));
+    persistent_->Touch();
 }
 
 void SceneManager::RunUpdate() {

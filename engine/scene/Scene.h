@@ -3,6 +3,7 @@
 // persistent scene for nodes that survive scene loads; the persistent scene
 // updates first, so the start-up object stays the first root of the frame.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,8 +41,35 @@ class Scene {
     static void Walk(Node& n, bool late, bool presenting);
     std::unique_ptr<Node> TakeRoot(Node* node);
     void InsertRoot(std::unique_ptr<Node> node, int index);
+
+    // The walk flattened: the components it would call, in its order, and
+    // the nodes it would enter with their places, so that a walk whose tree
+    // changes under it can carry on exactly where the tree walk would be.
+    // Anything that could change the walk moves walkVersion_.
+    struct WalkNode {
+        Node* node;
+        int parent;  // index in walkNodes_, -1 for a root
+        int index;   // among the parent's children (or the roots)
+    };
+    struct WalkCall {
+        Component* component;
+        int node;   // index in walkNodes_
+        int index;  // among the node's components
+    };
+    void Touch() { ++walkVersion_; }
+    void RunFlat(bool late, bool presenting);
+    void Collect(Node& n, int parent, int index, bool presenting);
+    void Resume(const WalkCall& call, bool late, bool presenting);
+    static void Call(Component& c, bool late);
+
     std::string name_;
     std::vector<std::unique_ptr<Node>> roots_;
+    std::uint64_t walkVersion_ = 1;
+    std::uint64_t builtVersion_ = 0;
+    bool builtPresenting_ = false;
+    std::vector<WalkNode> walkNodes_;
+    std::vector<WalkCall> updateCalls_;
+    std::vector<WalkCall> lateCalls_;
 };
 
 // Progress of a scene load across frames; progress() reaches 1 when done.
