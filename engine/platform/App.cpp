@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 #include <thread>
 
@@ -62,6 +65,13 @@ App::~App() {
 }
 
 std::optional<std::string> App::Init() {
+#ifdef __GLIBC__
+    // glibc raises its threshold for mapping a block of its own each time
+    // such a block is freed; then the GL driver's textures and buffers land
+    // in the heap, and the holes they leave never go back (about 9 MB of the
+    // windowed peak). A fixed threshold keeps large blocks mapped.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SetContentDirVariable(identity_.contentDirVariable);
     if (options_.headless && !options_.screenshot.empty())
         return "--screenshot needs the window and OpenGL; run without --headless (under xvfb-run "

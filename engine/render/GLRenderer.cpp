@@ -175,8 +175,6 @@ bool GLRenderer::Init(std::string* error) {
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
-                 GL_STREAM_DRAW);
     const auto stride = GLsizei(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -593,11 +591,11 @@ void GLRenderer::FlushQuads() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    // Orphan the buffer so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
+    // A fresh store of just this batch's size, so the driver need not wait for
+    // the previous draw: a software driver keeps every one alive until the
+    // frame is rasterised, and the largest batch size for each was megabytes.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(QuadVertex)), quads_.data(),
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(QuadVertex)),
-                    quads_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size()));
     ++stats_.drawCalls;
     quads_.clear();
