@@ -292,7 +292,19 @@ void GLRenderer::GrowPage(Page& page) {
 }
 
 const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
-    if (auto it = spriteRegions_.find(&img); it != spriteRegions_.end()) return &it->second;
+    if (auto it = spriteRegions_.find(&img); it != spriteRegions_.end())
+        return it->second.page < 0 ? nullptr : &it->second;
+    // The pixels live in the page from now on; the decoded copy goes with
+    // this call.
+    std::vector<std::uint8_t> decoded;
+    const std::vector<std::uint8_t>* pixels = &img.rgba;
+    if (pixels->empty()) {
+        if (!SpriteStore::Get().Decode(img, decoded)) {
+            spriteRegions_[&img] = Region{};
+            return nullptr;
+        }
+        pixels = &decoded;
+    }
     int x = 0, y = 0, page = -1;
     for (size_t i = 0; i < spritePages_.size() && page < 0; ++i)
         if (Pack(spritePages_[i], img.width, img.height, x, y)) page = int(i);
@@ -311,7 +323,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
     glBindTexture(GL_TEXTURE_2D, spritePages_[size_t(page)].texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    img.rgba.data());
+                    pixels->data());
     const float s = float(spritePages_[size_t(page)].size);
     Region r{page,
              {float(x) / s, float(y) / s, float(x + img.width) / s, float(y + img.height) / s},
