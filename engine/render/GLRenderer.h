@@ -108,8 +108,12 @@ class GLRenderer final : public Renderer {
     };
     struct Page {
         GLuint texture = 0;
-        int size = 0;
-        int shelfX = 0, shelfY = 0, shelfH = 0;
+        int width = 0, height = 0;
+        // The top edge of what is packed, left to right across the page.
+        struct Span {
+            int x = 0, y = 0, width = 0;
+        };
+        std::vector<Span> skyline;
     };
     struct LightState {
         glm::vec3 direction{0.3f, -0.8f, 0.5f};
