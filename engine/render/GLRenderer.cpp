@@ -234,46 +234,14 @@ bool GLRenderer::Init(std::string* error) {
 }
 
 bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
-    // A skyline, lowest place first, with a one-pixel gutter so linear
-    // filtering stays inside. Sprites come in a few heights and in no order:
-    // shelves left a third of a page empty and doubled it once more.
+    // A one-pixel gutter so linear filtering stays inside.
     w += 2;
     h += 2;
     if (w > kPageSize || h > kPageSize) return false;  // no page would hold it: grow none
     for (;;) {
-        auto& line = page.skyline;
-        if (line.empty()) line.push_back({0, 0, page.width});
-        size_t best = line.size();
-        int bestY = 0;
-        for (size_t i = 0; i < line.size() && line[i].x + w <= page.width; ++i) {
-            int top = 0;
-            for (size_t j = i; j < line.size() && line[j].x < line[i].x + w; ++j)
-                top = std::max(top, line[j].y);
-            if (top + h <= page.height && (best == line.size() || top < bestY)) {
-                best = i;
-                bestY = top;
-            }
-        }
-        if (best < line.size()) {
-            const int left = line[best].x, end = left + w;
-            x = left + 1;
-            y = bestY + 1;
-            size_t covered = best;
-            while (covered < line.size() && line[covered].x + line[covered].width <= end) ++covered;
-            if (covered < line.size() && line[covered].x < end) {
-                line[covered].width -= end - line[covered].x;
-                line[covered].x = end;
-            }
-            const auto at = line.erase(line.begin() + long(best), line.begin() + long(covered));
-            line.insert(at, Page::Span{left, bestY + h, w});
-            if (best + 1 < line.size() && line[best + 1].y == line[best].y) {
-                line[best].width += line[best + 1].width;
-                line.erase(line.begin() + long(best) + 1);
-            }
-            if (best > 0 && line[best - 1].y == line[best].y) {
-                line[best - 1].width += line[best].width;
-                line.erase(line.begin() + long(best));
-            }
+        if (page.skyline.Place(w, h, page.width, page.height, x, y)) {
+            ++x;
+            ++y;
             return true;
         }
         if (!grow || (page.width >= kPageSize && page.height >= kPageSize)) return false;
@@ -304,7 +272,7 @@ void GLRenderer::GrowPage(Page& page) {
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &page.texture);
     page.texture = grown;
-    if (wider && !page.skyline.empty()) page.skyline.push_back({oldW, 0, width - oldW});
+    if (wider) page.skyline.Widen(oldW, width);
     page.width = width;
     page.height = height;
     // Same pixels, twice the page: the coordinates across the side that grew
@@ -377,7 +345,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
 
 void GLRenderer::ResetTextPage() {
     FlushQuads();
-    textPage_.skyline.clear();
+    textPage_.skyline.Clear();
     textRegions_.clear();
 }
 

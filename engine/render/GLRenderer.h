@@ -20,6 +20,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skyline.h"
 
 namespace eng {
 
@@ -109,11 +110,7 @@ class GLRenderer final : public Renderer {
     struct Page {
         GLuint texture = 0;
         int width = 0, height = 0;
-        // The top edge of what is packed, left to right across the page.
-        struct Span {
-            int x = 0, y = 0, width = 0;
-        };
-        std::vector<Span> skyline;
+        Skyline skyline;
     };
     struct LightState {
         glm::vec3 direction{0.3f, -0.8f, 0.5f};
