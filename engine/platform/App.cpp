@@ -149,7 +149,7 @@ std::optional<std::string> App::Init() {
     control_ = &engine_->Emplace<AppControl>();
     engine_->Adopt<Renderer>(renderer_);
     // Sound needs a device; headless runs keep the silent backend.
-    if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
+    if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDeviceOnFirstSound());
     // Nothing is drawn headless: sprites need their sizes, not their pixels.
     if (options_.headless) engine_->Emplace<SpriteStore>().decodePixels = false;
     UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
