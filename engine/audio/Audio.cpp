@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -247,6 +248,61 @@ class MixerBackend : public AudioBackend {
 
 }  // namespace
 
+// A clip known by its file until the first sound opens the device; then it
+// is decoded, once, by the device's backend.
+class PendingClip : public AudioClip {
+  public:
+    PendingClip(std::string name, float length, std::string file)
+        : AudioClip(std::move(name), length), file_(std::move(file)) {}
+    const std::shared_ptr<AudioClip>& Decoded(AudioBackend& device) {
+        if (!tried_) {
+            tried_ = true;
+            decoded_ = device.Load(file_);
+        }
+        return decoded_;
+    }
+
+  private:
+    std::string file_;
+    bool tried_ = false;
+    std::shared_ptr<AudioClip> decoded_;
+};
+
+// The first screen makes no sound, and opening the device (the mixer and
+// its codecs, the sound server's connection and thread) is a good part of a
+// desktop start: it waits for the first sound.
+class DeferredBackend : public AudioBackend {
+  public:
+    explicit DeferredBackend(std::function<std::unique_ptr<AudioBackend>()> open)
+        : open_(std::move(open)) {}
+    std::string_view name() const override { return device_ ? device_->name() : "deferred"; }
+    std::shared_ptr<AudioClip> Load(const std::string& file) override {
+        if (device_) return device_->Load(file);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+        const bool wav = std::filesystem::path(file).extension() == ".wav";
+        return std::make_shared<PendingClip>(StemOf(file), wav ? WavLength(file) : 0.0f, file);
+    }
+    int Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
+        if (!clip) return 0;
+        if (!device_) device_ = open_();
+        if (auto* pending = dynamic_cast<PendingClip*>(clip.get()))
+            return device_->Play(pending->Decoded(*device_), loop, volume);
+        return device_->Play(clip, loop, volume);
+    }
+    void Stop(int voice) override {
+        if (device_) device_->Stop(voice);
+    }
+    void SetVolume(int voice, float volume) override {
+        if (device_) device_->SetVolume(voice, volume);
+    }
+    bool IsPlaying(int voice) const override { return device_ && device_->IsPlaying(voice); }
+
+  private:
+    std::function<std::unique_ptr<AudioBackend>()> open_;
+    std::unique_ptr<AudioBackend> device_;
+};
+
 std::shared_ptr<AudioClip> NullAudioBackend::Load(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
@@ -285,6 +341,11 @@ Audio& Audio::Get() {
     }
     if (Audio* a = engine->Find<Audio>()) return *a;
     return engine->Emplace<Audio>(std::make_unique<NullAudioBackend>());
+}
+
+std::unique_ptr<AudioBackend> Audio::OpenDeviceOnFirstSound(
+    std::function<std::unique_ptr<AudioBackend>()> open) {
+    return std::make_unique<DeferredBackend>(open ? std::move(open) : &Audio::OpenDevice);
 }
 
 std::unique_ptr<AudioBackend> Audio::OpenDevice() {

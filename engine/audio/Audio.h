@@ -4,6 +4,7 @@
 // machines without sound use the null backend, which plays nothing but
 // keeps a record of what would have played.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,10 @@ class Audio {
     // SDL2_mixer on the default device, or the null backend (logged) when
     // there is no device.
     static std::unique_ptr<AudioBackend> OpenDevice();
+    // A backend that opens one (OpenDevice, unless told otherwise) at the
+    // first sound played; until then clips are only checked to exist.
+    static std::unique_ptr<AudioBackend> OpenDeviceOnFirstSound(
+        std::function<std::unique_ptr<AudioBackend>()> open = {});
 
     AudioBackend& backend() { return *backend_; }
     // The null backend's record, or null with a real device.

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sstream>
 #include <thread>
 
@@ -62,6 +65,13 @@ App::~App() {
 }
 
 std::optional<std::string> App::Init() {
+#ifdef __GLIBC__
+    // glibc raises its threshold for mapping a block of its own each time
+    // such a block is freed; then the GL driver's textures and buffers land
+    // in the heap, and the holes they leave never go back (about 9 MB of the
+    // windowed peak). A fixed threshold keeps large blocks mapped.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     SetContentDirVariable(identity_.contentDirVariable);
     if (options_.headless && !options_.screenshot.empty())
         return "--screenshot needs the window and OpenGL; run without --headless (under xvfb-run "
@@ -139,7 +149,7 @@ std::optional<std::string> App::Init() {
     control_ = &engine_->Emplace<AppControl>();
     engine_->Adopt<Renderer>(renderer_);
     // Sound needs a device; headless runs keep the silent backend.
-    if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDevice());
+    if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDeviceOnFirstSound());
     // Nothing is drawn headless: sprites need their sizes, not their pixels.
     if (options_.headless) engine_->Emplace<SpriteStore>().decodePixels = false;
     UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});

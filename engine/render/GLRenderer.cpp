@@ -25,19 +25,19 @@ constexpr int kPageSize = 2048;
 constexpr int kFirstPageSize = 256;
 constexpr size_t kMaxBatchVertices = 6 * 8192;
 
-GLuint MakePageTexture(int size) {
+GLuint MakePageTexture(int width, int height) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     // Start transparent: sampling next to a region must not pick up garbage.
-    std::vector<std::uint8_t> zero(size_t(size) * 64 * 4, 0);
-    for (int y = 0; y < size; y += 64)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, size, 64, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+    std::vector<std::uint8_t> zero(size_t(width) * 64 * 4, 0);
+    for (int y = 0; y < height; y += 64)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, width, 64, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
     return t;
 }
 
@@ -175,8 +175,6 @@ bool GLRenderer::Init(std::string* error) {
     glGenBuffers(1, &quadVbo_);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
-                 GL_STREAM_DRAW);
     const auto stride = GLsizei(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -192,8 +190,10 @@ bool GLRenderer::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
     glBindVertexArray(0);
 
-    spritePages_.push_back(Page{MakePageTexture(kFirstPageSize), kFirstPageSize});
-    textPage_ = Page{MakePageTexture(kFirstPageSize), kFirstPageSize};
+    spritePages_.push_back(
+        Page{MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}});
+    textPage_ =
+        Page{MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}};
 
     // Page 0 starts with a white block (untextured quads) and a soft disc
     // (contact shadows, round particles).
@@ -203,12 +203,12 @@ bool GLRenderer::Init(std::string* error) {
         std::vector<std::uint8_t> white(8 * 8 * 4, 255);
         glBindTexture(GL_TEXTURE_2D, spritePages_[0].texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        const float s = float(spritePages_[0].size);
-        white_ =
-            Region{0,
-                   {(float(x) + 4) / s, (float(y) + 4) / s, (float(x) + 4) / s, (float(y) + 4) / s},
-                   8,
-                   8};
+        const float sw = float(spritePages_[0].width), sh = float(spritePages_[0].height);
+        white_ = Region{
+            0,
+            {(float(x) + 4) / sw, (float(y) + 4) / sh, (float(x) + 4) / sw, (float(y) + 4) / sh},
+            8,
+            8};
         const int d = 64;
         Pack(spritePages_[0], d + 2, d + 2, x, y);
         std::vector<std::uint8_t> disc(size_t(d) * d * 4);
@@ -224,36 +224,27 @@ bool GLRenderer::Init(std::string* error) {
             }
         glTexSubImage2D(GL_TEXTURE_2D, 0, x + 1, y + 1, d, d, GL_RGBA, GL_UNSIGNED_BYTE,
                         disc.data());
-        softDisc_ = Region{
-            0,
-            {(float(x) + 1) / s, (float(y) + 1) / s, float(x + 1 + d) / s, float(y + 1 + d) / s},
-            d,
-            d};
+        softDisc_ = Region{0,
+                           {(float(x) + 1) / sw, (float(y) + 1) / sh, float(x + 1 + d) / sw,
+                            float(y + 1 + d) / sh},
+                           d,
+                           d};
     }
     return true;
 }
 
 bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
-    // Shelf packing with a one-pixel gutter so linear filtering stays inside.
+    // A one-pixel gutter so linear filtering stays inside.
     w += 2;
     h += 2;
     if (w > kPageSize || h > kPageSize) return false;  // no page would hold it: grow none
     for (;;) {
-        int shelfX = page.shelfX, shelfY = page.shelfY, shelfH = page.shelfH;
-        if (shelfX + w > page.size) {
-            shelfY += shelfH;
-            shelfX = 0;
-            shelfH = 0;
-        }
-        if (w <= page.size && h <= page.size && shelfY + h <= page.size) {
-            x = shelfX + 1;
-            y = shelfY + 1;
-            page.shelfX = shelfX + w;
-            page.shelfY = shelfY;
-            page.shelfH = std::max(shelfH, h);
+        if (page.skyline.Place(w, h, page.width, page.height, x, y)) {
+            ++x;
+            ++y;
             return true;
         }
-        if (!grow || page.size >= kPageSize) return false;
+        if (!grow || (page.width >= kPageSize && page.height >= kPageSize)) return false;
         GrowPage(page);
     }
 }
@@ -261,8 +252,12 @@ bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
 void GLRenderer::GrowPage(Page& page) {
     // Quads already queued point into the page at its old size.
     FlushQuads();
-    const int old = page.size, size = old * 2;
-    const GLuint grown = MakePageTexture(size);
+    // Wider first, then taller: each step doubles the page, not quadruples
+    // it, and a page is resident whole.
+    const int oldW = page.width, oldH = page.height;
+    const bool wider = oldW <= oldH;
+    const int width = wider ? oldW * 2 : oldW, height = wider ? oldH : oldH * 2;
+    const GLuint grown = MakePageTexture(width, height);
     // The old pixels go over as they are, into the top-left corner.
     GLint readFbo = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
@@ -272,14 +267,25 @@ void GLRenderer::GrowPage(Page& page) {
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, page.texture,
                            0);
     glBindTexture(GL_TEXTURE_2D, grown);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, old, old);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, oldW, oldH);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readFbo));
     glDeleteFramebuffers(1, &fbo);
     glDeleteTextures(1, &page.texture);
     page.texture = grown;
-    page.size = size;
-    // Same pixels, twice the page: every coordinate on it halves (exactly).
-    const auto halve = [](Region& r) { r.uv *= 0.5f; };
+    if (wider) page.skyline.Widen(oldW, width);
+    page.width = width;
+    page.height = height;
+    // Same pixels, twice the page: the coordinates across the side that grew
+    // halve (exactly).
+    const auto halve = [wider](Region& r) {
+        if (wider) {
+            r.uv.x *= 0.5f;
+            r.uv.z *= 0.5f;
+        } else {
+            r.uv.y *= 0.5f;
+            r.uv.w *= 0.5f;
+        }
+    };
     if (&page == &textPage_) {
         for (auto& [id, r] : textRegions_) halve(r);
         return;
@@ -294,7 +300,19 @@ void GLRenderer::GrowPage(Page& page) {
 }
 
 const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
-    if (auto it = spriteRegions_.find(&img); it != spriteRegions_.end()) return &it->second;
+    if (auto it = spriteRegions_.find(&img); it != spriteRegions_.end())
+        return it->second.page < 0 ? nullptr : &it->second;
+    // The pixels live in the page from now on; the decoded copy goes with
+    // this call.
+    std::vector<std::uint8_t> decoded;
+    const std::vector<std::uint8_t>* pixels = &img.rgba;
+    if (pixels->empty()) {
+        if (!SpriteStore::Get().Decode(img, decoded)) {
+            spriteRegions_[&img] = Region{};
+            return nullptr;
+        }
+        pixels = &decoded;
+    }
     int x = 0, y = 0, page = -1;
     for (size_t i = 0; i < spritePages_.size() && page < 0; ++i)
         if (Pack(spritePages_[i], img.width, img.height, x, y)) page = int(i);
@@ -306,17 +324,19 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
             return nullptr;
         }
         FlushQuads();
-        spritePages_.push_back(Page{MakePageTexture(kFirstPageSize), kFirstPageSize});
+        spritePages_.push_back(Page{
+            MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}});
         page = int(spritePages_.size() - 1);
         Pack(spritePages_.back(), img.width, img.height, x, y);
     }
     glBindTexture(GL_TEXTURE_2D, spritePages_[size_t(page)].texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                    img.rgba.data());
-    const float s = float(spritePages_[size_t(page)].size);
+                    pixels->data());
+    const float sw = float(spritePages_[size_t(page)].width),
+                sh = float(spritePages_[size_t(page)].height);
     Region r{page,
-             {float(x) / s, float(y) / s, float(x + img.width) / s, float(y + img.height) / s},
+             {float(x) / sw, float(y) / sh, float(x + img.width) / sw, float(y + img.height) / sh},
              img.width,
              img.height};
     glActiveTexture(GL_TEXTURE0);
@@ -325,7 +345,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
 
 void GLRenderer::ResetTextPage() {
     FlushQuads();
-    textPage_.shelfX = textPage_.shelfY = textPage_.shelfH = 0;
+    textPage_.skyline.Clear();
     textRegions_.clear();
 }
 
@@ -349,9 +369,9 @@ const GLRenderer::Region* GLRenderer::TextRegion(const TextBitmap& bm) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     bm.rgba.data());
     glActiveTexture(GL_TEXTURE0);
-    const float s = float(textPage_.size);
+    const float sw = float(textPage_.width), sh = float(textPage_.height);
     Region r{-2,
-             {float(x) / s, float(y) / s, float(x + bm.width) / s, float(y + bm.height) / s},
+             {float(x) / sw, float(y) / sh, float(x + bm.width) / sw, float(y + bm.height) / sh},
              bm.width,
              bm.height};
     return &(textRegions_[bm.id] = r);
@@ -593,11 +613,11 @@ void GLRenderer::FlushQuads() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    // Orphan the buffer so the driver need not wait for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(kMaxBatchVertices * sizeof(QuadVertex)), nullptr,
+    // A fresh store of just this batch's size, so the driver need not wait for
+    // the previous draw: a software driver keeps every one alive until the
+    // frame is rasterised, and the largest batch size for each was megabytes.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads_.size() * sizeof(QuadVertex)), quads_.data(),
                  GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(quads_.size() * sizeof(QuadVertex)),
-                    quads_.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size()));
     ++stats_.drawCalls;
     quads_.clear();

@@ -20,6 +20,7 @@
 #include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Skyline.h"
 
 namespace eng {
 
@@ -108,8 +109,8 @@ class GLRenderer final : public Renderer {
     };
     struct Page {
         GLuint texture = 0;
-        int size = 0;
-        int shelfX = 0, shelfY = 0, shelfH = 0;
+        int width = 0, height = 0;
+        Skyline skyline;
     };
     struct LightState {
         glm::vec3 direction{0.3f, -0.8f, 0.5f};

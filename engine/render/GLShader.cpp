@@ -49,6 +49,10 @@ GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, ShaderDial
     glAttachShader(prog, vs);
     glAttachShader(prog, fs);
     glLinkProgram(prog);
+    // Detached, the shaders go at once: the driver kept their compiled code
+    // beside the program's for as long as they stayed attached.
+    glDetachShader(prog, vs);
+    glDetachShader(prog, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

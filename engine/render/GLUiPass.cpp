@@ -221,7 +221,7 @@ void GLRenderer::DrawParticles(const Camera& cam, const std::vector<Component*>&
         if (!cam.Sees(ps->node()->layer())) continue;
         const Region* reg = &softDisc_;
         if (!ps->sprite.empty()) {
-            const SpriteImage* img = SpriteStore::Get().Load(ps->sprite);
+            const SpriteImage* img = SpriteStore::Get().Sized(ps->sprite);
             reg = img ? SpriteRegion(*img) : nullptr;
             if (!reg) continue;
         }
@@ -289,7 +289,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
         const Region* reg = &white_;
         glm::vec2 spriteSize = img.spriteSize;
         if (img.hasSprite()) {
-            const SpriteImage* si = SpriteStore::Get().Load(img.spriteName);
+            const SpriteImage* si = SpriteStore::Get().Sized(img.spriteName);
             if (!si) return;  // the load failure is logged once; nothing to draw
             reg = SpriteRegion(*si);
             if (!reg) return;
@@ -401,7 +401,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
                 glm::mat4 m = ps->worldSpace ? glm::mat4(1.0f) : n.localToWorldMatrix();
                 const Region* reg = &softDisc_;
                 if (!ps->sprite.empty()) {
-                    const SpriteImage* img = SpriteStore::Get().Load(ps->sprite);
+                    const SpriteImage* img = SpriteStore::Get().Sized(ps->sprite);
                     reg = img ? SpriteRegion(*img) : nullptr;
                 }
                 if (!reg) continue;

@@ -42,6 +42,10 @@ bool PngSize(const std::string& file, int& w, int& h, std::string& why) {
     return true;
 }
 
+std::string FileOf(std::string_view path) {
+    return ContentRoot() + "/" + std::string(path) + ".png";
+}
+
 }  // namespace
 
 SpriteStore& SpriteStore::Get() {
@@ -53,50 +57,58 @@ SpriteStore& SpriteStore::Get() {
     return fallback;
 }
 
-const SpriteImage* SpriteStore::Load(std::string_view path) {
+const SpriteImage* SpriteStore::Sized(std::string_view path) {
     if (auto it = images_.find(path); it != images_.end()) return it->second.get();
     auto& slot = images_[std::string(path)];  // a failure is remembered as null
     if (!IsSafeAssetPath(path)) {
         Log::Error("Sprite path refused (it must stay inside content/): " + std::string(path));
         return nullptr;
     }
-    std::string file = ContentRoot() + "/" + std::string(path) + ".png";
-    if (!decodePixels) {
-        auto img = std::make_unique<SpriteImage>();
-        std::string why;
-        if (!PngSize(file, img->width, img->height, why)) {
-            Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " +
-                       why);
-            return nullptr;
-        }
-        img->path = std::string(path);
-        slot = std::move(img);
-        return slot.get();
+    const std::string file = FileOf(path);
+    auto img = std::make_unique<SpriteImage>();
+    std::string why;
+    if (!PngSize(file, img->width, img->height, why)) {
+        Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " + why);
+        return nullptr;
     }
+    img->path = std::string(path);
+    slot = std::move(img);
+    return slot.get();
+}
+
+const SpriteImage* SpriteStore::Load(std::string_view path) {
+    const SpriteImage* sized = Sized(path);
+    if (!sized || !decodePixels || !sized->rgba.empty()) return sized;
+    SpriteImage& img = *images_.find(path)->second;
+    return Decode(img, img.rgba) ? &img : nullptr;
+}
+
+bool SpriteStore::Decode(const SpriteImage& img, std::vector<std::uint8_t>& rgba) {
+    if (undecodable_.count(img.path)) return false;
+    const std::string file = FileOf(img.path);
     SDL_Surface* raw = IMG_Load(file.c_str());
     if (!raw) {
-        Log::Error("Sprite " + std::string(path) + " cannot be loaded from " + file + ": " +
-                   IMG_GetError());
-        return nullptr;
+        undecodable_.insert(img.path);
+        Log::Error("Sprite " + img.path + " cannot be loaded from " + file + ": " + IMG_GetError());
+        return false;
     }
     SDL_Surface* s =
         SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // bytes R, G, B, A
     SDL_FreeSurface(raw);
-    if (!s) {
-        Log::Error("Sprite " + std::string(path) +
-                   " has an unreadable pixel format: " + SDL_GetError());
-        return nullptr;
+    if (!s || s->w != img.width || s->h != img.height) {
+        undecodable_.insert(img.path);
+        Log::Error("Sprite " + img.path +
+                   (s ? " is not the size its header names" : " has an unreadable pixel format: ") +
+                   (s ? "" : SDL_GetError()));
+        if (s) SDL_FreeSurface(s);
+        return false;
     }
-    auto img = std::make_unique<SpriteImage>();
-    img->path = std::string(path);
-    img->width = s->w;
-    img->height = s->h;
-    img->rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    rgba.resize(size_t(s->w) * size_t(s->h) * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
         const auto* row =
             static_cast<const std::uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
-        std::uint8_t* out = img->rgba.data() + size_t(y) * size_t(s->w) * 4;
+        std::uint8_t* out = rgba.data() + size_t(y) * size_t(s->w) * 4;
         for (int x = 0; x < s->w; ++x) {
             unsigned a = row[x * 4 + 3];
             for (int k = 0; k < 3; ++k)
@@ -106,8 +118,7 @@ const SpriteImage* SpriteStore::Load(std::string_view path) {
     }
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
-    slot = std::move(img);
-    return slot.get();
+    return true;
 }
 
 glm::vec4 SpriteStore::BorderOf(std::string_view pack, std::string_view name) {
@@ -142,7 +153,7 @@ glm::vec4 SpriteStore::BorderOf(std::string_view pack, std::string_view name) {
 SpritePtr SpriteStore::GetSprite(std::string_view path) {
     if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     SpritePtr out;
-    if (const SpriteImage* img = Load(path)) {
+    if (const SpriteImage* img = Sized(path)) {
         auto sp = std::make_shared<Sprite>();
         size_t slash = path.rfind('/');
         std::string_view pack =

@@ -89,6 +89,42 @@ TEST_F(RenderSprite, SizesOnlyReadsTheHeaderAndKeepsNoPixels) {
     EXPECT_EQ(log->entries.size(), 4u);
 }
 
+// What a renderer sees: sizes from the header with no pixel decoded, then the
+// pixels Load gives, decoded on demand and kept nowhere in the store; a file
+// whose header is sound but whose body is not keeps its size for layout and
+// gives nothing to draw, with one error however often it is asked.
+TEST_F(RenderSprite, SizedDecodesNothingUntilAskedAndThenTheSamePixels) {
+    SetContentRoot("");
+    SpriteStore decoded;
+    for (const char* p : {"Atlas/UI/coin_02", "Atlas/Common/btn_green"}) {
+        const SpriteImage* sized = store.Sized(p);
+        const SpriteImage* full = decoded.Load(p);
+        ASSERT_TRUE(sized && full) << p;
+        EXPECT_EQ(sized->width, full->width) << p;
+        EXPECT_EQ(sized->height, full->height) << p;
+        EXPECT_TRUE(sized->rgba.empty()) << p;
+        std::vector<std::uint8_t> pixels;
+        ASSERT_TRUE(store.Decode(*sized, pixels)) << p;
+        EXPECT_EQ(pixels, full->rgba) << p;
+        EXPECT_TRUE(store.Sized(p)->rgba.empty()) << p;
+        EXPECT_EQ(store.Sized(p), sized) << p;
+    }
+    SetContentRoot(dir.path());
+    std::string damaged("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x02\0\0\0\x03", 24);
+    Write("Atlas/Pack/damaged.png", damaged + "the pixels are gone");
+    const SpriteImage* sized = store.Sized("Atlas/Pack/damaged");
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->width, 2);
+    EXPECT_EQ(sized->height, 3);
+    ASSERT_TRUE(store.GetSprite("Atlas/Pack/damaged"));
+    std::vector<std::uint8_t> pixels;
+    EXPECT_FALSE(store.Decode(*sized, pixels));
+    EXPECT_FALSE(store.Decode(*sized, pixels));
+    EXPECT_EQ(store.Load("Atlas/Pack/damaged"), nullptr);
+    ASSERT_EQ(log->entries.size(), 1u);
+    EXPECT_NE(log->entries[0].message.find("Atlas/Pack/damaged"), std::string::npos);
+}
+
 TEST_F(RenderSprite, BordersComeFromThePackSlicesFile) {
     SetContentRoot("");
     std::filesystem::copy_file(std::filesystem::path(ContentRoot()) / "Atlas/Common/white.png",
