@@ -44,6 +44,7 @@
     X(glDeleteVertexArrays) \
     X(glDepthFunc) \
     X(glDepthMask) \
+    X(glDetachShader) \
     X(glDisable) \
     X(glDrawArrays) \
     X(glDrawElements) \
