@@ -221,8 +221,8 @@ TEST_F(RenderGL, MeshesOutOfViewAreCulledUntilTheyComeIntoView) {
     EXPECT_GT(At(kW / 2, kH / 2 - int(1.2f / (2 * 5 * 0.57735f) * kH)).g, 100);
 }
 
-// A still world goes out merged, looking as it did mesh by mesh; what is out
-// of view is still culled, a region at a time.
+// A still world goes out merged by look, looking as it did mesh by mesh;
+// what is out of view is still culled, a region at a time.
 TEST_F(RenderGL, StillMeshesAreMergedAndLookAsTheyDidAlone) {
     SolidCamera({0, 0, 0, 1});
     scene().CreateRoot("Sun")->AddComponent<Light>()->rim = 0.5f;
@@ -232,10 +232,12 @@ TEST_F(RenderGL, StillMeshesAreMergedAndLookAsTheyDidAlone) {
         glm::vec4 colour;
         bool flat, unlit;
     } meshes[] = {
-        {MeshKind::Box, {-0.8f, 0.6f, 0}, {1, 0, 0, 1}, false, false},
-        {MeshKind::Sphere, {0.8f, 0.6f, 0}, {0, 1, 0, 1}, true, false},
-        {MeshKind::Cylinder, {-0.8f, -1.2f, 0}, {0.2f, 0.4f, 1, 1}, false, false},
-        {MeshKind::Torus, {0.8f, -1.2f, 0}, {1, 1, 0, 1}, false, true},
+        // Pairs of a look in one region each (regions start at the origin).
+        {MeshKind::Box, {-0.8f, 0.5f, 0}, {1, 0, 0, 1}, false, false},
+        {MeshKind::Sphere, {-0.8f, 1.8f, 0}, {1, 0, 0, 1}, true, false},
+        {MeshKind::Cylinder, {0.8f, 0.6f, 0}, {0.2f, 0.4f, 1, 1}, false, false},
+        {MeshKind::Torus, {0.8f, 2.0f, 0}, {0.2f, 0.4f, 1, 1}, false, false},
+        {MeshKind::Wedge, {0, -1.5f, 0}, {1, 1, 0, 1}, false, true},
         {MeshKind::Box, {40, 0, 0}, {1, 1, 1, 1}, false, false},  // out of view
     };
     for (const auto& m : meshes) {
@@ -253,7 +255,7 @@ TEST_F(RenderGL, StillMeshesAreMergedAndLookAsTheyDidAlone) {
     const int drawsAlone = renderer->stats().drawCalls;
     for (std::uint32_t i = 0; i < MeshBatch::kSettleFrames; ++i) Draw();
     EXPECT_LT(renderer->stats().drawCalls, drawsAlone);
-    EXPECT_EQ(renderer->stats().meshes, 4);
+    EXPECT_EQ(renderer->stats().meshes, 5);
     EXPECT_EQ(renderer->stats().culled, 1);
     int differ = 0, lit = 0;
     for (size_t i = 0; i < pixels.size(); i += 4) {
