@@ -771,7 +771,9 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
     if (!uiDrawn && !canvases.empty()) {
         // No camera claims the UI layer: the canvases still show, through the
         // standard UI camera.
-        Camera ui;
+        // Kept: a component allocates its liveness flag when made.
+        if (!uiCamera_) uiCamera_ = std::make_unique<Camera>();
+        Camera& ui = *uiCamera_;
         Camera::MakeUICamera(ui);
         float aspect = float(width_) / float(height_);
         viewProj_ = ui.ProjectionMatrix(aspect);  // at the origin, looking along +z

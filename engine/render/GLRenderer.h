@@ -169,6 +169,7 @@ class GLRenderer final : public Renderer {
     FrameLists lists_;
     MeshBatch batch_;
     std::vector<MeshRenderer*> loose_;  // solid meshes drawn on their own this frame
+    std::unique_ptr<Camera> uiCamera_;  // when no camera of the scenes sees the UI
     std::vector<ShadowGround> grounds_;
     std::vector<QuadVertex> quads_;
     std::vector<GlyphRun> glyphs_;  // a text's runs on their way to the cache
