@@ -104,6 +104,10 @@ class MeshRenderer : public Component {
     struct DrawCache {
         std::uint64_t stamp = 0;  // the node's world stamp it was made for
         MeshKind kind = MeshKind::Box;
+        // The frame (low bits) it last moved or changed its look in, and a
+        // hash of that look: a mesh still for a while may be merged with its
+        // neighbours (MeshBatch). Wrapping costs at most one rebuild.
+        std::uint16_t since = 0, look = 0;
         glm::mat3 normal{1.0f};
         glm::vec3 center{0.0f}, extent{0.0f};  // the world box around the mesh
         glm::vec3 lossyScale{1.0f};

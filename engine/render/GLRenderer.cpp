@@ -78,13 +78,15 @@ void Collect(Node& n, FrameLists& out, bool underCanvas) {
 
 // The mesh's place as the renderer needs it, worked out again only once its
 // node has moved.
-const MeshRenderer::DrawCache& Placed(const MeshRenderer& m) {
+const MeshRenderer::DrawCache& Placed(const MeshRenderer& m, long frame) {
     const Node& node = *m.node();
     const glm::mat4& w = node.worldMatrix();
     MeshRenderer::DrawCache& c = m.drawCache;
     if (c.stamp == node.worldStamp() && c.kind == m.mesh) return c;
     c.stamp = node.worldStamp();
     c.kind = m.mesh;
+    c.since = std::uint16_t(frame);
+    c.look = MeshBatch::LookOf(m);
     c.normal = glm::transpose(glm::inverse(glm::mat3(w)));
     const MeshBox& box = MeshBounds(m.mesh);
     const glm::vec3 mid = (box.min + box.max) * 0.5f, half = (box.max - box.min) * 0.5f;
@@ -432,6 +434,15 @@ void GLRenderer::DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model,
                               const glm::mat3& normal, const glm::vec4& color, bool unlit) {
     FlushQuads();
     GpuMesh& m = MeshFor(kind, flat);
+    SetMeshUniforms(model, normal, color, unlit);
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    ++stats_.meshes;
+}
+
+void GLRenderer::SetMeshUniforms(const glm::mat4& model, const glm::mat3& normal,
+                                 const glm::vec4& color, bool unlit) {
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(uMeshViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj_));
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
@@ -450,10 +461,6 @@ void GLRenderer::DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model,
     } else {
         glDisable(GL_BLEND);
     }
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    ++stats_.meshes;
 }
 
 GLRenderer::Frustum::Frustum(const glm::mat4& m) {
@@ -495,10 +502,11 @@ void GLRenderer::DrawWorld(const Camera& cam) {
     // Solid meshes, then the sky only where they left the far plane (on a
     // CPU rasteriser the full-screen sky under the floors and walls was a
     // tenth of the frame), then the see-through ones over both.
+    DrawRegions(cam, view);
     for (const bool solid : {true, false}) {
-        for (MeshRenderer* m : lists_.meshes) {
+        for (MeshRenderer* m : solid ? loose_ : lists_.meshes) {
             if ((m->color.a >= 1.0f) != solid || !cam.Sees(m->node()->layer())) continue;
-            const MeshRenderer::DrawCache& c = Placed(*m);
+            const MeshRenderer::DrawCache& c = Placed(*m, stats_.frames);
             // Out of view costs nothing but this test: the other gyms, mostly.
             if (!view.Sees(c.center, c.extent)) {
                 ++stats_.culled;
@@ -510,6 +518,35 @@ void GLRenderer::DrawWorld(const Camera& cam) {
         if (solid && cam.clearFlags == CameraClear::Sky) DrawSky(cam);
     }
     DrawContactShadows(view);
+}
+
+void GLRenderer::PrepareBatches() {
+    batch_.Begin(stats_.frames);
+    loose_.clear();
+    for (MeshRenderer* m : lists_.meshes) {
+        if (m->color.a < 1.0f) continue;  // see-through: drawn in order, after the rest
+        Placed(*m, stats_.frames);
+        if (!batch_.Take(*m)) loose_.push_back(m);
+    }
+    batch_.End();
+}
+
+void GLRenderer::DrawRegions(const Camera& cam, const Frustum& view) {
+    if (batch_.regions().empty()) return;
+    FlushQuads();
+    for (const MeshBatch::Region* r : batch_.regions()) {
+        if (!cam.Sees(r->layer)) continue;
+        if (!view.Sees(r->center, r->extent)) {
+            stats_.culled += r->meshes;
+            continue;
+        }
+        // Already in world space: the mesh program with nothing to turn.
+        SetMeshUniforms(glm::mat4(1.0f), glm::mat3(1.0f), r->color, r->unlit);
+        glBindVertexArray(r->vao);
+        glDrawElements(GL_TRIANGLES, r->count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+        stats_.meshes += r->meshes;
+    }
 }
 
 void GLRenderer::DrawSky(const Camera& cam) {
@@ -532,7 +569,7 @@ void GLRenderer::DrawContactShadows(const Frustum& view) {
     grounds_.clear();
     std::uint64_t groundsKey = 1469598103934665603ull;  // FNV-1a over the grounds' stamps
     for (const MeshRenderer* g : lists_.grounds) {
-        const MeshRenderer::DrawCache& c = Placed(*g);
+        const MeshRenderer::DrawCache& c = Placed(*g, stats_.frames);
         grounds_.push_back({c.worldToLocal, g->node()->worldMatrix()[3].y});
         groundsKey = (groundsKey ^ c.stamp) * 1099511628211ull;
     }
@@ -540,7 +577,7 @@ void GLRenderer::DrawContactShadows(const Frustum& view) {
     glDepthMask(GL_FALSE);
     for (const MeshRenderer* m : lists_.meshes) {
         if (!m->castShadows || m->mesh == MeshKind::Plane || m->color.a < 1.0f) continue;
-        const MeshRenderer::DrawCache& c = Placed(*m);
+        const MeshRenderer::DrawCache& c = Placed(*m, stats_.frames);
         const glm::vec3 p(m->node()->worldMatrix()[3]);
         if (c.groundsKey != groundsKey) {
             m->drawCache.ground = GroundBelow(p, grounds_);
@@ -702,6 +739,7 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
         light_ = LightState{};
         light_.direction = glm::normalize(light_.direction);
     }
+    PrepareBatches();
     // Stable by layer, then order; an insertion sort needs no scratch memory
     // and a screen has a few dozen canvases.
     const auto before = [](Canvas* a, Canvas* b) {
@@ -753,7 +791,9 @@ void GLRenderer::RenderFrame(SceneManager& scenes, int width, int height) {
     if (!uiDrawn && !canvases.empty()) {
         // No camera claims the UI layer: the canvases still show, through the
         // standard UI camera.
-        Camera ui;
+        // Kept: a component allocates its liveness flag when made.
+        if (!uiCamera_) uiCamera_ = std::make_unique<Camera>();
+        Camera& ui = *uiCamera_;
         Camera::MakeUICamera(ui);
         float aspect = float(width_) / float(height_);
         viewProj_ = ui.ProjectionMatrix(aspect);  // at the origin, looking along +z

@@ -19,8 +19,10 @@
 #include "engine/render/ContactShadow.h"
 #include "engine/render/GL.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Skyline.h"
+#include "engine/render/TextCache.h"
 
 namespace eng {
 
@@ -132,9 +134,14 @@ class GLRenderer final : public Renderer {
     void ClearFor(const Camera& cam);
     void DrawSky(const Camera& cam);
     void DrawWorld(const Camera& cam);
+    // Sorts the frame's solid meshes into merged regions and ones drawn alone.
+    void PrepareBatches();
+    void DrawRegions(const Camera& cam, const Frustum& view);
     void DrawContactShadows(const Frustum& view);
     void DrawMeshWith(MeshKind kind, bool flat, const glm::mat4& model, const glm::mat3& normal,
                       const glm::vec4& color, bool unlit);
+    void SetMeshUniforms(const glm::mat4& model, const glm::mat3& normal, const glm::vec4& color,
+                         bool unlit);
     bool BindTarget();
     void ReleaseTarget();
     void DrawParticles(const Camera& cam, const std::vector<Component*>& systems);
@@ -161,8 +168,12 @@ class GLRenderer final : public Renderer {
     Region white_, softDisc_;
 
     FrameLists lists_;
+    MeshBatch batch_;
+    std::vector<MeshRenderer*> loose_;  // solid meshes drawn on their own this frame
+    std::unique_ptr<Camera> uiCamera_;  // when no camera of the scenes sees the UI
     std::vector<ShadowGround> grounds_;
     std::vector<QuadVertex> quads_;
+    std::vector<GlyphRun> glyphs_;  // a text's runs on their way to the cache
     int batchPage_ = 0;
     bool clipOn_ = false;
     glm::ivec4 clip_{0};

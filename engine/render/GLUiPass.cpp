@@ -1,8 +1,9 @@
 // The UI pass and the particle pass of the GL renderer.
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <numbers>
+#include <span>
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/render/Camera.h"
@@ -62,7 +63,7 @@ struct Emitter {
         return {region.uv.x + (region.uv.z - region.uv.x) * tx,
                 region.uv.y + (region.uv.w - region.uv.y) * ty};
     }
-    void Fan(const eng::Rect& full, glm::vec2 centre, const std::vector<glm::vec2>& rim) const {
+    void Fan(const eng::Rect& full, glm::vec2 centre, std::span<const glm::vec2> rim) const {
         for (size_t i = 0; i + 1 < rim.size(); ++i) {
             QV v[3] = {Vertex(centre, UvAt(full, centre)), Vertex(rim[i], UvAt(full, rim[i])),
                        Vertex(rim[i + 1], UvAt(full, rim[i + 1]))};
@@ -87,10 +88,11 @@ glm::vec2 RimPoint(const eng::Rect& rc, glm::vec2 c, float angle) {
 void RadialFill(const Emitter& e, const eng::Rect& rc, glm::vec2 centre, float start, float sweep) {
     constexpr float kPi = std::numbers::pi_v<float>;
     if (std::abs(sweep) < 1e-5f) return;
-    std::vector<float> angles{start};
     const glm::vec2 corners[4] = {
         rc.min(), {rc.x + rc.width, rc.y}, rc.max(), {rc.x, rc.y + rc.height}};
-    std::vector<std::pair<float, float>> inside;  // progress along the sweep, angle
+    // Progress along the sweep and angle of the corners it passes: at most four.
+    std::array<std::pair<float, float>, 4> inside;
+    size_t passed = 0;
     for (auto& k : corners) {
         glm::vec2 d = k - centre;
         if (glm::length(d) < 1e-6f) continue;
@@ -99,13 +101,17 @@ void RadialFill(const Emitter& e, const eng::Rect& rc, glm::vec2 centre, float s
         float prog = sweep > 0 ? a - start : start - a;
         while (prog < 0) prog += 2 * kPi;
         while (prog >= 2 * kPi) prog -= 2 * kPi;
-        if (prog > 1e-5f && prog < std::abs(sweep) - 1e-5f) inside.push_back({prog, a});
+        if (prog > 1e-5f && prog < std::abs(sweep) - 1e-5f) inside[passed++] = {prog, a};
     }
-    std::sort(inside.begin(), inside.end());
-    std::vector<glm::vec2> rim{RimPoint(rc, centre, start)};
-    for (auto& [p, a] : inside) rim.push_back(RimPoint(rc, centre, a));
-    rim.push_back(RimPoint(rc, centre, start + sweep));
-    e.Fan(rc, centre, rim);
+    for (size_t i = 1; i < passed; ++i)
+        for (size_t j = i; j > 0 && inside[j] < inside[j - 1]; --j)
+            std::swap(inside[j], inside[j - 1]);
+    std::array<glm::vec2, 6> rim;
+    size_t n = 0;
+    rim[n++] = RimPoint(rc, centre, start);
+    for (size_t i = 0; i < passed; ++i) rim[n++] = RimPoint(rc, centre, inside[i].second);
+    rim[n++] = RimPoint(rc, centre, start + sweep);
+    e.Fan(rc, centre, std::span<const glm::vec2>(rim.data(), n));
 }
 
 void DrawImageShape(const Emitter& e, const Image& img, const eng::Rect& rc, glm::vec2 spriteSize) {
@@ -314,12 +320,16 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
         auto* rt = t.rectTransform();
         if (!rt) return;
         Rect rc = rt->rect();
-        std::vector<GlyphRun> glyphs;
-        glyphs.reserve(runs.size());
-        for (const auto& r : runs) {
+        // The runs go into kept strings: a steady screen of texts allocates nothing.
+        std::vector<GlyphRun>& glyphs = glyphs_;
+        if (glyphs.size() > runs.size()) glyphs.resize(runs.size());
+        while (glyphs.size() < runs.size()) glyphs.emplace_back();
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const auto& r = runs[i];
             glm::vec4 c = shadow ? shadowColor : (r.hasColor ? r.color : baseColor);
             if (shadow && r.hasColor) c.a *= r.color.a;
-            glyphs.push_back({r.text, c});
+            glyphs[i].text.assign(r.text);
+            glyphs[i].color = c;
         }
         const TextStyle style = DrawStyleOf(t, ppl);
         const TextBitmap* bm = TextCache::Get().Render(glyphs, style);
@@ -349,7 +359,9 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
         glDepthMask(GL_FALSE);
     };
 
-    std::function<void(Node&, bool)> walk = [&](Node& n, bool top) {
+    // Recursive through itself rather than a std::function, which would
+    // allocate for the captures on every pass.
+    auto walk = [&](auto& self, Node& n, bool top) -> void {
         if (!n.IsAlive() || !n.activeInHierarchy()) return;
         if (!top)
             if (Canvas* nested = n.GetComponent<Canvas>(); nested && nested->overrideSorting)
@@ -430,7 +442,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
                 }
             }
         }
-        for (auto& ch : n.children()) walk(*ch, false);
+        for (auto& ch : n.children()) self(self, *ch, false);
     };
 
     if (!worldSpace) glClear(GL_DEPTH_BUFFER_BIT);
@@ -438,7 +450,7 @@ void GLRenderer::DrawCanvases(const std::vector<Canvas*>& canvases, bool worldSp
     viewProj_ = vp;
     for (Canvas* c : canvases) {
         canvasToWorld = c->rootCanvas()->node()->localToWorldMatrix();
-        walk(*c->node(), true);
+        walk(walk, *c->node(), true);
     }
     FlushQuads();
     glDepthMask(GL_TRUE);

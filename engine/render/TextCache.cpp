@@ -341,9 +341,10 @@ std::unique_ptr<TextBitmap> TextCache::Draw(const std::vector<Line>& lines,
 }
 
 namespace {
-std::string CacheKey(const std::vector<GlyphRun>& runs, const TextStyle& style) {
-    std::string key;
-    key.reserve(64);
+// Into the caller's string, whose capacity stays: a text already drawn is
+// found without allocating.
+void CacheKey(const std::vector<GlyphRun>& runs, const TextStyle& style, std::string& key) {
+    key.clear();
     auto put = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
     put(&style.pixelSize, sizeof style.pixelSize);
     put(&style.wrapWidth, sizeof style.wrapWidth);
@@ -359,7 +360,6 @@ std::string CacheKey(const std::vector<GlyphRun>& runs, const TextStyle& style) 
         put(&n, sizeof n);
         key += r.text;
     }
-    return key;
 }
 }  // namespace
 
@@ -367,7 +367,8 @@ const TextBitmap* TextCache::Render(const std::vector<GlyphRun>& runs, const Tex
     bool empty = true;
     for (const auto& r : runs) empty = empty && r.text.empty();
     if (empty) return nullptr;
-    std::string key = CacheKey(runs, style);
+    CacheKey(runs, style, key_);
+    const std::string& key = key_;
     if (auto it = entries_.find(key); it != entries_.end()) {
         ++hits_;
         lru_.splice(lru_.begin(), lru_, it->second.lru);

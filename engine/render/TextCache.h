@@ -107,6 +107,7 @@ class TextCache {
     };
     std::unordered_map<std::string, Entry> entries_;
     Lru lru_;
+    std::string key_;  // the lookup's scratch
     size_t bytes_ = 0;
     long hits_ = 0, misses_ = 0;
 };

@@ -15,6 +15,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GLShader.h"
+#include "engine/render/MeshBatch.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -218,6 +219,111 @@ TEST_F(RenderGL, MeshesOutOfViewAreCulledUntilTheyComeIntoView) {
     EXPECT_EQ(renderer->stats().meshes, 4);
     EXPECT_EQ(renderer->stats().culled, 0);
     EXPECT_GT(At(kW / 2, kH / 2 - int(1.2f / (2 * 5 * 0.57735f) * kH)).g, 100);
+}
+
+// A still world goes out merged by look, looking as it did mesh by mesh;
+// what is out of view is still culled, a region at a time.
+TEST_F(RenderGL, StillMeshesAreMergedAndLookAsTheyDidAlone) {
+    SolidCamera({0, 0, 0, 1});
+    scene().CreateRoot("Sun")->AddComponent<Light>()->rim = 0.5f;
+    const struct {
+        MeshKind kind;
+        glm::vec3 at;
+        glm::vec4 colour;
+        bool flat, unlit;
+    } meshes[] = {
+        // Pairs of a look in one region each (regions start at the origin).
+        {MeshKind::Box, {-0.8f, 0.5f, 0}, {1, 0, 0, 1}, false, false},
+        {MeshKind::Sphere, {-0.8f, 1.8f, 0}, {1, 0, 0, 1}, true, false},
+        {MeshKind::Cylinder, {0.8f, 0.6f, 0}, {0.2f, 0.4f, 1, 1}, false, false},
+        {MeshKind::Torus, {0.8f, 2.0f, 0}, {0.2f, 0.4f, 1, 1}, false, false},
+        {MeshKind::Wedge, {0, -1.5f, 0}, {1, 1, 0, 1}, false, true},
+        {MeshKind::Box, {40, 0, 0}, {1, 1, 1, 1}, false, false},  // out of view
+    };
+    for (const auto& m : meshes) {
+        Node* n = scene().CreateRoot("Mesh");
+        n->SetLocalPosition(m.at);
+        n->SetLocalEulerAngles({20, 30, 0});
+        auto* r = n->AddComponent<MeshRenderer>();
+        r->mesh = m.kind;
+        r->color = m.colour;
+        r->flatShading = m.flat;
+        r->unlit = m.unlit;
+    }
+    Draw();
+    const std::vector<std::uint8_t> alone = pixels;
+    const int drawsAlone = renderer->stats().drawCalls;
+    for (std::uint32_t i = 0; i < MeshBatch::kSettleFrames; ++i) Draw();
+    EXPECT_LT(renderer->stats().drawCalls, drawsAlone);
+    EXPECT_EQ(renderer->stats().meshes, 5);
+    EXPECT_EQ(renderer->stats().culled, 1);
+    int differ = 0, lit = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        int most = 0;
+        for (size_t k = 0; k < 3; ++k)
+            most = std::max(most, std::abs(pixels[i + k] - alone[i + k]));
+        differ += most > 8;
+        lit += alone[i] + alone[i + 1] + alone[i + 2] > 0;
+    }
+    ASSERT_GT(lit, kW * kH / 10);
+    EXPECT_LE(differ, kW * kH / 200);
+}
+
+// A merged mesh that moves, changes colour or goes shows as it is now from
+// the next frame on, and after settling again too.
+TEST_F(RenderGL, AMergedMeshThatMovesChangesOrGoesShowsAsItIsNow) {
+    enum class Change { Move, Recolour, Hide, Disable };
+    for (const Change change : {Change::Move, Change::Recolour, Change::Hide, Change::Disable}) {
+        SCOPED_TRACE(int(change));
+        TearDown();
+        SetUp();
+        SolidCamera({0, 0, 0, 1});
+        scene().CreateRoot("Sun")->AddComponent<Light>();
+        Node* left = scene().CreateRoot("Left");
+        left->SetLocalPosition({-0.8f, 0, 0});
+        left->AddComponent<MeshRenderer>()->color = {1, 0, 0, 1};
+        Node* right = scene().CreateRoot("Right");
+        right->SetLocalPosition({0.8f, 0, 0});
+        auto* mesh = right->AddComponent<MeshRenderer>();
+        mesh->color = {0, 1, 0, 1};
+        for (std::uint32_t i = 0; i <= MeshBatch::kSettleFrames; ++i) Draw();
+        const int leftX = kW / 2 - 37, rightX = kW / 2 + 37, up = kH / 2 - 70;
+        ASSERT_GT(At(rightX, kH / 2).g, 60);
+        switch (change) {
+            case Change::Move:
+                right->SetLocalPosition({0.8f, 1.5f, 0});
+                break;
+            case Change::Recolour:
+                mesh->color = {0, 0, 1, 1};
+                break;
+            case Change::Hide:
+                right->SetActive(false);
+                break;
+            case Change::Disable:
+                mesh->SetEnabled(false);
+                break;
+        }
+        for (std::uint32_t frame : {1u, MeshBatch::kSettleFrames + 1}) {
+            SCOPED_TRACE(frame);
+            for (std::uint32_t i = 0; i < frame; ++i) Draw();
+            EXPECT_GT(At(leftX, kH / 2).r, 60);
+            const glm::ivec3 there = At(rightX, kH / 2), above = At(rightX, up);
+            switch (change) {
+                case Change::Move:
+                    EXPECT_EQ(there, glm::ivec3(0));
+                    EXPECT_GT(above.g, 60);
+                    break;
+                case Change::Recolour:
+                    EXPECT_GT(there.b, 60);
+                    EXPECT_EQ(there.g, 0);
+                    break;
+                case Change::Hide:
+                case Change::Disable:
+                    EXPECT_EQ(there, glm::ivec3(0));
+                    break;
+            }
+        }
+    }
 }
 
 TEST(SoftwareRenderer, IsToldByItsName) {
