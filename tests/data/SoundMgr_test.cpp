@@ -18,35 +18,15 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "support/TempDir.h"
+#include "support/WavFile.h"
 
 namespace {
-
-// 8-bit mono PCM at 8 kHz: `samples` / 8000 seconds.
-void WriteWav(const std::string& path, std::uint32_t samples) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF";
-    u32(36 + samples);
-    f << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    f << "data";
-    u32(samples);
-    f << std::string(samples, '\x80');
-}
 
 class Sound : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteWav(dir_ / "Sound/click.wav", 800);
-        WriteWav(dir_ / "Sound/theme.wav", 16000);
+        testwav::WriteSilence(dir_ / "Sound/click.wav", 800);
+        testwav::WriteSilence(dir_ / "Sound/theme.wav", 16000);
         eng::SetContentRoot(dir_.path());
         clock_ = std::make_shared<eng::ManualClock>();
         engine_ = std::make_unique<eng::Engine>(eng::EngineConfig{clock_, nullptr});

@@ -12,48 +12,12 @@
 
 #include "engine/assets/Content.h"
 #include "support/TempDir.h"
+#include "support/WavFile.h"
 
 namespace {
 
-struct Wav {
-    std::uint16_t tag = 1;  // PCM
-    std::uint16_t channels = 1;
-    std::uint32_t rate = 22050;
-    std::uint16_t bits = 16;
-    std::uint32_t frames = 1000;
-    std::string chunkBefore;   // a chunk of this many bytes' body ahead of the data
-    std::int64_t cutData = 0;  // bytes of sample data missing at the end of the file
-};
-
-void Write(const std::string& path, const Wav& w) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint16_t block = std::uint16_t(w.channels * w.bits / 8);
-    const std::uint32_t data = w.frames * block;
-    const std::uint32_t extra =
-        w.chunkBefore.empty() ? 0 : 8 + std::uint32_t((w.chunkBefore.size() + 1) & ~size_t(1));
-    f << "RIFF";
-    u32(4 + 24 + extra + 8 + data);
-    f << "WAVEfmt ";
-    u32(16);
-    u16(w.tag);
-    u16(w.channels);
-    u32(w.rate);
-    u32(w.rate * block);
-    u16(block);
-    u16(w.bits);
-    if (!w.chunkBefore.empty()) {
-        f << "LIST";
-        u32(std::uint32_t(w.chunkBefore.size()));
-        f << w.chunkBefore;
-        if (w.chunkBefore.size() % 2) f.put('\0');
-    }
-    f << "data";
-    u32(data);
-    // Silence: zero is silent for every sample kind here but 8-bit (128).
-    f << std::string(size_t(std::int64_t(data) - w.cutData), w.bits == 8 ? '\x80' : '\0');
-}
+using testwav::Wav;
+using testwav::Write;
 
 float HeaderLength(const std::string& file) {
     eng::NullAudioBackend silent;
@@ -131,31 +95,11 @@ TEST(SilentAudio, DamagedOrCompressedSoundsHaveNoLength) {
 namespace eng {
 namespace {
 
-// 8-bit mono PCM at 8 kHz: `samples` / 8000 seconds.
-void WriteWav(const std::string& path, std::uint32_t samples) {
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f << "RIFF";
-    u32(36 + samples);
-    f << "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(8000);
-    u32(8000);
-    u16(1);
-    u16(8);
-    f << "data";
-    u32(samples);
-    f << std::string(samples, '\x80');
-}
-
 class DeferredAudio : public ::testing::Test {
   protected:
     void SetUp() override {
-        WriteWav(dir / "click.wav", 800);
-        WriteWav(dir / "theme.wav", 16000);
+        testwav::WriteSilence(dir / "click.wav", 800);
+        testwav::WriteSilence(dir / "theme.wav", 16000);
         backend = Audio::OpenDeviceOnFirstSound([this] {
             ++opened;
             auto d = std::make_unique<NullAudioBackend>();
