@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/time/Time.h"
 
@@ -15,10 +16,20 @@ void ParticleSystem::Play() {
     ++plays_;
     static std::uint32_t shared = 0x9e3779b9u;  // unseeded systems each get their own run
     shared = shared * 1664525u + 1013904223u;
-    rng_.seed(seed != 0 ? seed : shared);
     time_ = 0.0f;
     owed_ = 0.0f;
     playing_ = emitting_ = true;
+    // While no frame is shown the particles would never move or be seen:
+    // the seeding and the burst wait for the first step that draws them.
+    seedOfPlay_ = seed != 0 ? seed : shared;
+    unstarted_ = true;
+    Engine* engine = Engine::TryGet();
+    if (!engine || engine->scenes().presenting()) BeginPlay();
+}
+
+void ParticleSystem::BeginPlay() {
+    rng_.seed(seedOfPlay_);
+    unstarted_ = false;
     Emit(burst);
 }
 
@@ -30,6 +41,7 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     particles_.clear();
+    unstarted_ = false;
 }
 
 void ParticleSystem::OnEnable() {
@@ -75,6 +87,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    if (unstarted_) BeginPlay();
     const glm::vec3 g(0.0f, -9.81f * gravity, 0.0f);
     const bool fadeColor = endColor.r >= 0 && endColor.g >= 0 && endColor.b >= 0 && endColor.a >= 0;
     const float finalSize = endSize >= 0.0f ? endSize : startSize;

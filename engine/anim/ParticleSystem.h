@@ -67,6 +67,7 @@ class ParticleSystem : public Component {
     void Update() override;
 
   private:
+    void BeginPlay();
     void Emit(int count);
 
     std::vector<Particle> particles_;
@@ -76,6 +77,8 @@ class ParticleSystem : public Component {
     bool playing_ = false;
     bool emitting_ = false;
     std::uint32_t plays_ = 0;
+    std::uint32_t seedOfPlay_ = 0;
+    bool unstarted_ = false;  // played while no frame was shown: seeded and burst on first step
 };
 
 }  // namespace eng

@@ -35,7 +35,9 @@ void SoundMgr::PlaySound(std::string_view _name) {
     } else {
         playRecord.emplace(name, now);
     }
-    std::shared_ptr<eng::AudioClip> clip = LocalAssetMgr::Instance().Load_Music(_name);
+    // Kept once loaded: a few short effects, played on every purchase.
+    std::shared_ptr<eng::AudioClip>& clip = sounds[name];
+    if (!clip) clip = LocalAssetMgr::Instance().Load_Music(_name);
     if (!clip) return;
     EnsureSources();
     soundSource->PlayOneShot(clip);

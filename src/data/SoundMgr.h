@@ -20,6 +20,7 @@ class SoundMgr : public SingletonMonoBehavior<SoundMgr> {
     eng::Handle<eng::AudioSource> soundSource;
     eng::Handle<eng::AudioSource> bgSource;
     std::unordered_map<std::string, float> playRecord;
+    std::unordered_map<std::string, std::shared_ptr<eng::AudioClip>> sounds;
     float playCD = 0.1f;
 
     void PlayMusic(std::string_view _name);

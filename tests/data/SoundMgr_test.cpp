@@ -71,6 +71,11 @@ TEST_F(Sound, SameSoundWithinTheCoolDownPlaysOnce) {
     ASSERT_EQ(played().size(), 2u);
     EXPECT_EQ(played()[1].clip, "click");
     EXPECT_FALSE(played()[1].loop);
+    // Kept once loaded: a purchase's sound is not read from disk again.
+    std::filesystem::remove(dir_ / "Sound/click.wav");
+    Frame(0.1);
+    sound_->PlaySound("click");
+    EXPECT_EQ(played().size(), 3u);
 }
 
 TEST_F(Sound, MissingSoundIsLoggedAndStillCoolsDown) {

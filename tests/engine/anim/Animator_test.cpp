@@ -258,6 +258,42 @@ TEST_F(ParticleTest, BurstsLiveOutTheirLifetimeAndPooledEffectsReplayCleanly) {
     EXPECT_EQ(ps->particleCount(), 20);  // live particles finish, none are added
 }
 
+// Played while no frame is shown, an effect waits: no particles until frames
+// are shown again, then the same ones a play while shown would have made.
+TEST_F(ParticleTest, APlayWhileNothingIsShownStartsWithTheFirstShownStep) {
+    auto make = [&](const char* name) {
+        auto* ps = scene().CreateRoot(name)->AddComponent<eng::ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->burst = 8;
+        ps->rateOverTime = 0.0f;
+        ps->seed = 11;
+        return ps;
+    };
+    eng::ParticleSystem* shown = make("Shown");
+    eng::ParticleSystem* waiting = make("Waiting");
+    shown->Play();
+    engine().scenes().SetPresenting(false);
+    waiting->Play();
+    EXPECT_EQ(waiting->particleCount(), 0);
+    EXPECT_TRUE(waiting->isPlaying());
+    Run(0.5, 0.125);  // not stepped: it only changes the picture
+    EXPECT_EQ(waiting->particleCount(), 0);
+
+    engine().scenes().SetPresenting(true);
+    Frame(0.125);
+    ASSERT_EQ(waiting->particleCount(), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(waiting->particles()[i].velocity, shown->particles()[i].velocity) << i;
+
+    // Stopped with a clear before it was shown: nothing comes of it.
+    engine().scenes().SetPresenting(false);
+    waiting->Play();
+    waiting->Stop(true);
+    engine().scenes().SetPresenting(true);
+    Frame(0.125);
+    EXPECT_EQ(waiting->particleCount(), 0);
+}
+
 TEST_F(ParticleTest, ConeSpreadAndLoopingEmission) {
     eng::Node* fx = scene().CreateRoot("Sweat");
     fx->SetEulerAngles({90, 0, 0});  // tipped over: its up axis points along world z
