@@ -70,7 +70,8 @@ struct WalkCase {
     const char* third;
 };
 
-class SceneWalkTest : public ::testing::TestWithParam<WalkCase> {
+// An engine whose frames say what they called, in order.
+class RecordedFrames {
   protected:
     std::string Frame() {
         std::string line;
@@ -83,6 +84,8 @@ class SceneWalkTest : public ::testing::TestWithParam<WalkCase> {
     std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
     eng::Engine engine{{clock, nullptr}};
 };
+
+class SceneWalkTest : public ::testing::TestWithParam<WalkCase>, protected RecordedFrames {};
 
 TEST_P(SceneWalkTest, ChangesDuringTheWalkReachWhatIsStillAhead) {
     const WalkCase& tc = GetParam();
@@ -158,23 +161,13 @@ struct Passive : eng::Component {
     ENG_COMPONENT(Passive)
 };
 
-class SceneOrderTest : public ::testing::Test {
+class SceneOrderTest : public ::testing::Test, protected RecordedFrames {
   protected:
-    std::string Frame() {
-        std::string line;
-        g_line = &line;
-        clock->Advance(1.0 / 60);
-        engine.Frame();
-        g_line = nullptr;
-        return line;
-    }
     Actor* Put(eng::Node* n, const char* tag) {
         auto* actor = n->AddComponent<Actor>();
         actor->tag = tag;
         return actor;
     }
-    std::shared_ptr<eng::ManualClock> clock = std::make_shared<eng::ManualClock>();
-    eng::Engine engine{{clock, nullptr}};
     eng::Scene& scene = engine.scenes().active();
 };
 
