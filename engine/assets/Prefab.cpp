@@ -343,6 +343,13 @@ const Node* PrefabLoader::Template(std::string_view path, PrefabStatus* status) 
     return t;
 }
 
+bool PrefabLoader::Forget(std::string_view path) {
+    const auto it = templates_.find(path);
+    if (it == templates_.end()) return false;
+    templates_.erase(it);
+    return true;
+}
+
 std::unique_ptr<Node> PrefabLoader::Instantiate(std::string_view path, PrefabStatus* status) {
     const Node* t = Template(path, status);
     return t ? t->Clone() : nullptr;

@@ -45,6 +45,12 @@ class PrefabLoader {
     std::unique_ptr<Node> LoadFromText(std::string_view text, std::string_view label,
                                        PrefabStatus* status = nullptr);
 
+    // Drops the cached template of `assetPath` (false: none was cached); the
+    // next Template loads it again. For a tree made once and kept, whose
+    // template would otherwise stay beside it, as large, for the whole run.
+    // Pointers to the template read as dangling after this.
+    bool Forget(std::string_view assetPath);
+
     size_t cachedCount() const { return templates_.size(); }
     void Clear() { templates_.clear(); }
 

@@ -87,6 +87,10 @@ const eng::Node* LocalAssetMgr::Load_Prefab(std::string_view name) {
     return LoadTemplate("Prefab/" + std::string(name), "Failed Load_UIPrefab from ");
 }
 
+void LocalAssetMgr::Unload_Prefab(std::string_view name) {
+    eng::Prefabs::Get().Forget("Prefab/" + std::string(name));
+}
+
 const eng::Node* LocalAssetMgr::Load_Avatar(std::string_view name) {
     return LoadTemplate("Atlas/Avatar/" + std::string(name), "Failed Load_UIPrefab from ");
 }

@@ -48,6 +48,7 @@ class LocalAssetMgr : public Singleton<LocalAssetMgr> {
     const eng::Node* Load_UI(std::string_view name);        // "ui/Win_" + name
     const eng::Node* Load_UIPrefab(std::string_view name);  // "ui/Prefab/" + name
     const eng::Node* Load_Prefab(std::string_view name);    // "Prefab/" + name
+    void Unload_Prefab(std::string_view name);              // the next load reads it again
     const eng::Node* Load_Avatar(std::string_view name);    // "Atlas/Avatar/" + name
     const eng::Node* Load_Anim(std::string_view name);      // "Atlas/Anim/" + name
     std::shared_ptr<eng::AudioClip> Load_Music(std::string_view name);

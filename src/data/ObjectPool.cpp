@@ -67,6 +67,14 @@ eng::Node* ObjectPool::GetGO(std::string_view path, std::string_view prefabName,
     return go;
 }
 
+void ObjectPool::DropTemplate(std::string_view path, std::string_view prefabName) {
+    const auto cached = GODic.find(prefabName);
+    if (cached == GODic.end()) return;
+    GODic.erase(cached);
+    const std::string key(prefabName);
+    LocalAssetMgr::Instance().Unload_Prefab(path.empty() ? key : std::string(path) + "/" + key);
+}
+
 eng::Node* ObjectPool::Recycle(eng::Node* o, bool isResetParent) {
     if (!o) return o;
     poolDic[o->name()].push_back(eng::Handle<eng::Node>(o));

@@ -39,6 +39,10 @@ class ObjectPool : public Singleton<ObjectPool> {
     eng::Node* GetGO(std::string_view path, std::string_view prefabName, eng::Node* parentTrans,
                      bool isResetPos);
     eng::Node* Recycle(eng::Node* o, bool isResetParent);
+    // Lets the template go once its one instance is made (the world: a
+    // template as large as the world itself). Idle instances stay pooled; a
+    // new one loads the template again.
+    void DropTemplate(std::string_view path, std::string_view prefabName);
 
     // Plain resources: text assets by folder and name.
     std::shared_ptr<TextAsset> GetObj(std::string_view path, std::string_view prefabName);

@@ -55,8 +55,11 @@ void WorldMgr::LoadWorld(int worldIndex) {
     // The scene object is the view's; without a view layer there is nothing to show it.
     if (!worldInfo || !viewFactory_) return;
     // The world keeps the position it was authored at.
-    eng::Node* worldObject =
-        ObjectPool::Instance().Get("World", "World_" + std::to_string(worldIndex), false);
+    const std::string name = "World_" + std::to_string(worldIndex);
+    eng::Node* worldObject = ObjectPool::Instance().Get("World", name, false);
+    // One world is made per load: its template would stay beside it, as large,
+    // for the whole session.
+    ObjectPool::Instance().DropTemplate("World", name);
     curWorldView = viewFactory_(worldObject);
     if (curWorldView) curWorldView->SetData(*worldInfo);
 }

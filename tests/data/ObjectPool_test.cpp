@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/assets/Prefab.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -63,6 +64,25 @@ TEST_F(Pool, AnIdleInstanceDestroyedElsewhereIsNotHandedOut) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(fresh->IsAlive());
     EXPECT_EQ(fresh->name(), "FxFly(Clone)");
+}
+
+TEST_F(Pool, ADroppedTemplateLoadsAgainForTheNextNewInstance) {
+    // Start-up keeps the world it made, not its template.
+    EXPECT_FALSE(pool().GODic.contains("World_0"));
+    EXPECT_FALSE(eng::Prefabs::Get().Forget("Prefab/World/World_0"));
+    eng::Node* a = pool().Get("Particle", "FxFly", parent, false);
+    pool().DropTemplate("Particle", "FxFly");
+    EXPECT_FALSE(pool().GODic.contains("FxFly"));
+    EXPECT_FALSE(eng::Prefabs::Get().Forget("Prefab/Particle/FxFly"));
+    eng::Node* b = pool().Get("Particle", "FxFly", parent, false);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b->Find("imgIcon"), nullptr);
+    EXPECT_TRUE(pool().GODic.contains("FxFly"));
+    // An idle instance is still handed out without a template.
+    pool().Recycle(b, false);
+    pool().DropTemplate("Particle", "FxFly");
+    EXPECT_EQ(pool().Get("Particle", "FxFly", parent, false), b);
 }
 
 TEST_F(Pool, AMissingTemplateIsLoggedAndYieldsNothing) {

@@ -217,6 +217,21 @@ TEST_F(PrefabTest, RectBlockGoesToTheRectTransformReader) {
               "r.json: /rect: a node has a transform or a rect, not both");
 }
 
+TEST_F(PrefabTest, AForgottenTemplateIsReadAgainAndItsNestedOnesStay) {
+    ASSERT_NE(loader.Template("Prefab/Dummy"), nullptr);
+    const size_t cached = loader.cachedCount();
+    EXPECT_TRUE(loader.Forget("Prefab/Dummy"));
+    EXPECT_FALSE(loader.Forget("Prefab/Dummy"));
+    EXPECT_FALSE(loader.Forget("Prefab/__none__"));
+    EXPECT_EQ(loader.cachedCount(), cached - 1);
+    // The next load reads the file as it is now, not a copy kept aside.
+    files["Prefab/Dummy"] = R"({"name": "Renamed"})";
+    const eng::Node* again = loader.Template("Prefab/Dummy");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->name(), "Renamed");
+    EXPECT_EQ(loader.cachedCount(), cached);
+}
+
 TEST_F(PrefabTest, ContentFilesAndTheEngineCache) {
     // Through the real content folder: a controller file and a prefab that uses it.
     EXPECT_FALSE(eng::IsSafeAssetPath(""));
