@@ -75,9 +75,20 @@ Result<std::string> ReadContentText(std::string_view assetPath, std::string_view
     const std::string file = ContentRoot() + "/" + std::string(assetPath) + std::string(extension);
     std::ifstream in(file, std::ios::binary);
     if (!in) return Status::Fail("cannot open " + file);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // A regular file is read into one block of its size: a stream's doubling
+    // buffer and its copy touched three times the world file's size in fresh
+    // pages. Anything else (no size to be had) goes through the stream.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        std::ostringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::string text(size_t(size), '\0');
+    in.read(text.data(), std::streamsize(size));
+    text.resize(size_t(in.gcount()));
+    return text;
 }
 
 }  // namespace eng
