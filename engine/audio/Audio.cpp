@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
@@ -93,6 +94,14 @@ bool DevicePlausible() {
 
 std::string StemOf(const std::string& file) {
     return std::filesystem::path(file).stem().string();
+}
+
+// What a clip is known by before anything decodes it: its length from the
+// header (WAV; 0 for the rest), or nothing when there is no such file.
+std::optional<float> HeaderLength(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    return std::filesystem::path(file).extension() == ".wav" ? WavLength(file) : 0.0f;
 }
 
 // The mixer and the codecs it brings (about 3 MB resident on the desktop)
@@ -278,10 +287,8 @@ class DeferredBackend : public AudioBackend {
     std::string_view name() const override { return device_ ? device_->name() : "deferred"; }
     std::shared_ptr<AudioClip> Load(const std::string& file) override {
         if (device_) return device_->Load(file);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-        const bool wav = std::filesystem::path(file).extension() == ".wav";
-        return std::make_shared<PendingClip>(StemOf(file), wav ? WavLength(file) : 0.0f, file);
+        const std::optional<float> length = HeaderLength(file);
+        return length ? std::make_shared<PendingClip>(StemOf(file), *length, file) : nullptr;
     }
     int Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) override {
         if (!clip) return 0;
@@ -304,10 +311,8 @@ class DeferredBackend : public AudioBackend {
 };
 
 std::shared_ptr<AudioClip> NullAudioBackend::Load(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
-    const bool wav = std::filesystem::path(file).extension() == ".wav";
-    return std::make_shared<AudioClip>(StemOf(file), wav ? WavLength(file) : 0.0f);
+    const std::optional<float> length = HeaderLength(file);
+    return length ? std::make_shared<AudioClip>(StemOf(file), *length) : nullptr;
 }
 
 int NullAudioBackend::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float volume) {

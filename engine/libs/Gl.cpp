@@ -27,7 +27,6 @@
     X(glBlendFunc) \
     X(glBlitFramebuffer) \
     X(glBufferData) \
-    X(glBufferSubData) \
     X(glCheckFramebufferStatus) \
     X(glClear) \
     X(glClearColor) \

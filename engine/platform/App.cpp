@@ -27,7 +27,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SpriteStore.h"
 #include "engine/render/UiText.h"
 #include "engine/store/FolderLock.h"
 #include "engine/store/PrefStore.h"
@@ -150,8 +149,6 @@ std::optional<std::string> App::Init() {
     engine_->Adopt<Renderer>(renderer_);
     // Sound needs a device; headless runs keep the silent backend.
     if (!options_.headless) engine_->Emplace<Audio>(Audio::OpenDeviceOnFirstSound());
-    // Nothing is drawn headless: sprites need their sizes, not their pixels.
-    if (options_.headless) engine_->Emplace<SpriteStore>().decodePixels = false;
     UiSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     EventSystem::Get().SetScreenSize({float(Screen::width), float(Screen::height)});
     engine_->AddSystem(Phase::Commit,

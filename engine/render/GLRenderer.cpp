@@ -41,6 +41,12 @@ GLuint MakePageTexture(int width, int height) {
     return t;
 }
 
+// The UV rectangle of a block at (x, y) on a page.
+glm::vec4 UvOn(int pageWidth, int pageHeight, int x, int y, int w, int h) {
+    const float pw = float(pageWidth), ph = float(pageHeight);
+    return {float(x) / pw, float(y) / ph, float(x + w) / pw, float(y + h) / ph};
+}
+
 using FrameLists = GLRenderer::FrameLists;
 
 void Collect(Node& n, FrameLists& out, bool underCanvas) {
@@ -192,10 +198,8 @@ bool GLRenderer::Init(std::string* error) {
                           reinterpret_cast<void*>(offsetof(QuadVertex, mode)));
     glBindVertexArray(0);
 
-    spritePages_.push_back(
-        Page{MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}});
-    textPage_ =
-        Page{MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}};
+    spritePages_.push_back(NewPage());
+    textPage_ = NewPage();
 
     // Page 0 starts with a white block (untextured quads) and a soft disc
     // (contact shadows, round particles).
@@ -205,12 +209,9 @@ bool GLRenderer::Init(std::string* error) {
         std::vector<std::uint8_t> white(8 * 8 * 4, 255);
         glBindTexture(GL_TEXTURE_2D, spritePages_[0].texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, white.data());
-        const float sw = float(spritePages_[0].width), sh = float(spritePages_[0].height);
-        white_ = Region{
-            0,
-            {(float(x) + 4) / sw, (float(y) + 4) / sh, (float(x) + 4) / sw, (float(y) + 4) / sh},
-            8,
-            8};
+        const Page& first = spritePages_[0];
+        // Its centre only: untextured quads sample one white texel.
+        white_ = Region{0, UvOn(first.width, first.height, x + 4, y + 4, 0, 0), 8, 8};
         const int d = 64;
         Pack(spritePages_[0], d + 2, d + 2, x, y);
         std::vector<std::uint8_t> disc(size_t(d) * d * 4);
@@ -226,11 +227,7 @@ bool GLRenderer::Init(std::string* error) {
             }
         glTexSubImage2D(GL_TEXTURE_2D, 0, x + 1, y + 1, d, d, GL_RGBA, GL_UNSIGNED_BYTE,
                         disc.data());
-        softDisc_ = Region{0,
-                           {(float(x) + 1) / sw, (float(y) + 1) / sh, float(x + 1 + d) / sw,
-                            float(y + 1 + d) / sh},
-                           d,
-                           d};
+        softDisc_ = Region{0, UvOn(first.width, first.height, x + 1, y + 1, d, d), d, d};
     }
     return true;
 }
@@ -249,6 +246,11 @@ bool GLRenderer::Pack(Page& page, int w, int h, int& x, int& y, bool grow) {
         if (!grow || (page.width >= kPageSize && page.height >= kPageSize)) return false;
         GrowPage(page);
     }
+}
+
+GLRenderer::Page GLRenderer::NewPage() {
+    return Page{
+        MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}};
 }
 
 void GLRenderer::GrowPage(Page& page) {
@@ -326,8 +328,7 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
             return nullptr;
         }
         FlushQuads();
-        spritePages_.push_back(Page{
-            MakePageTexture(kFirstPageSize, kFirstPageSize), kFirstPageSize, kFirstPageSize, {}});
+        spritePages_.push_back(NewPage());
         page = int(spritePages_.size() - 1);
         Pack(spritePages_.back(), img.width, img.height, x, y);
     }
@@ -335,12 +336,8 @@ const GLRenderer::Region* GLRenderer::SpriteRegion(const SpriteImage& img) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     pixels->data());
-    const float sw = float(spritePages_[size_t(page)].width),
-                sh = float(spritePages_[size_t(page)].height);
-    Region r{page,
-             {float(x) / sw, float(y) / sh, float(x + img.width) / sw, float(y + img.height) / sh},
-             img.width,
-             img.height};
+    const Page& on = spritePages_[size_t(page)];
+    Region r{page, UvOn(on.width, on.height, x, y, img.width, img.height), img.width, img.height};
     glActiveTexture(GL_TEXTURE0);
     return &(spriteRegions_[&img] = r);
 }
@@ -371,10 +368,7 @@ const GLRenderer::Region* GLRenderer::TextRegion(const TextBitmap& bm) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RGBA, GL_UNSIGNED_BYTE,
                     bm.rgba.data());
     glActiveTexture(GL_TEXTURE0);
-    const float sw = float(textPage_.width), sh = float(textPage_.height);
-    Region r{-2,
-             {float(x) / sw, float(y) / sh, float(x + bm.width) / sw, float(y + bm.height) / sh},
-             bm.width,
+    Region r{-2, UvOn(textPage_.width, textPage_.height, x, y, bm.width, bm.height), bm.width,
              bm.height};
     return &(textRegions_[bm.id] = r);
 }

@@ -150,6 +150,7 @@ class GLRenderer final : public Renderer {
     void BeginQuads(const glm::mat4& viewProj);
     // Grows the page (up to the largest size) when the block does not fit.
     bool Pack(Page& page, int w, int h, int& x, int& y, bool grow = true);
+    static Page NewPage();  // a page at the first size, transparent
     void GrowPage(Page& page);
     void ResetTextPage();
 

@@ -78,7 +78,7 @@ const SpriteImage* SpriteStore::Sized(std::string_view path) {
 
 const SpriteImage* SpriteStore::Load(std::string_view path) {
     const SpriteImage* sized = Sized(path);
-    if (!sized || !decodePixels || !sized->rgba.empty()) return sized;
+    if (!sized || !sized->rgba.empty()) return sized;
     SpriteImage& img = *images_.find(path)->second;
     return Decode(img, img.rgba) ? &img : nullptr;
 }

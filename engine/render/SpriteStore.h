@@ -26,12 +26,9 @@ class SpriteStore {
     // The store of the current engine (made on first use), else a process-wide one.
     static SpriteStore& Get();
 
-    // Off for a renderer that draws nothing: Load reads the size from the
-    // PNG's header, and no pixels are decoded or kept (a few MB headless).
-    bool decodePixels = true;
-
-    // Null (after one logged error per path) when the PNG is missing or corrupt,
-    // or the path is not a plain resource path.
+    // With its pixels, decoded and kept here. Null (after one logged error per
+    // path) when the PNG is missing or corrupt, or the path is not a plain
+    // resource path.
     const SpriteImage* Load(std::string_view path);
     // The size from the PNG's header alone, pixels never: what layout and the
     // renderer's lookups need. A renderer decodes the pixels with Decode when

@@ -50,8 +50,13 @@ void Scene::Clear() {
 void Scene::Walk(Node& n, bool late, bool presenting) {
     if ((presenting ? n.frameCount_ : n.logicCount_) == 0 || !n.IsAlive() || !n.activeInHierarchy())
         return;
+    WalkFrom(n, 0, late, presenting);
+}
+
+// A node already entered, from its `first` component on, then its children.
+void Scene::WalkFrom(Node& n, size_t first, bool late, bool presenting) {
     // Index loops: an Update may add components or children.
-    for (size_t k = 0; k < n.components_.size(); ++k) {
+    for (size_t k = first; k < n.components_.size(); ++k) {
         Component* c = n.components_[k].get();
         // enableCalled_ is "active and enabled", kept by the activation code;
         // reading it beats walking up to the node again for every component.
@@ -124,14 +129,7 @@ void Scene::RunFlat(bool late, bool presenting) {
 // the rest of each node above it, then the roots after its root.
 void Scene::Resume(const WalkCall& call, bool late, bool presenting) {
     const WalkNode* at = &walkNodes_[call.node];
-    Node& n = *at->node;
-    for (size_t k = call.index + 1; k < n.components_.size(); ++k) {
-        Component* c = n.components_[k].get();
-        if (!c->enableCalled_ || !c->IsAlive()) continue;
-        if (!presenting && c->PresentationOnly()) continue;
-        Call(*c, late);
-    }
-    for (size_t k = 0; k < n.children_.size(); ++k) Walk(*n.children_[k], late, presenting);
+    WalkFrom(*at->node, size_t(call.index) + 1, late, presenting);
     int index = at->index;
     for (int up = at->parent; up >= 0; up = walkNodes_[up].parent) {
         Node& p = *walkNodes_[up].node;

@@ -39,6 +39,7 @@ class Scene {
     friend class SceneManager;
     friend void DestroyNow(Node*);
     static void Walk(Node& n, bool late, bool presenting);
+    static void WalkFrom(Node& n, size_t first, bool late, bool presenting);
     std::unique_ptr<Node> TakeRoot(Node* node);
     void InsertRoot(std::unique_ptr<Node> node, int index);
 

@@ -21,6 +21,11 @@ eng::Node* ObjectPool::Get(std::string_view path, std::string_view prefabName, b
 }
 
 namespace {
+// The asset name of a prefab under `path` ("" for the top).
+std::string AssetName(std::string_view path, const std::string& prefab) {
+    return path.empty() ? prefab : std::string(path) + "/" + prefab;
+}
+
 eng::Node* Attach(std::unique_ptr<eng::Node> copy, eng::Node* parent) {
     if (parent) return parent->AddChild(std::move(copy), false);
     return eng::Engine::Get().scenes().active().AddRoot(std::move(copy));
@@ -51,8 +56,7 @@ eng::Node* ObjectPool::GetGO(std::string_view path, std::string_view prefabName,
         auto cached = GODic.find(key);
         const eng::Node* tmpl = cached != GODic.end() ? cached->second : nullptr;
         if (!tmpl) {
-            const std::string full = path.empty() ? key : std::string(path) + "/" + key;
-            tmpl = LocalAssetMgr::Instance().Load_Prefab(full);
+            tmpl = LocalAssetMgr::Instance().Load_Prefab(AssetName(path, key));
             if (!tmpl) return nullptr;  // the loader has said what is missing
             GODic[key] = tmpl;
         }
@@ -71,8 +75,7 @@ void ObjectPool::DropTemplate(std::string_view path, std::string_view prefabName
     const auto cached = GODic.find(prefabName);
     if (cached == GODic.end()) return;
     GODic.erase(cached);
-    const std::string key(prefabName);
-    LocalAssetMgr::Instance().Unload_Prefab(path.empty() ? key : std::string(path) + "/" + key);
+    LocalAssetMgr::Instance().Unload_Prefab(AssetName(path, std::string(prefabName)));
 }
 
 eng::Node* ObjectPool::Recycle(eng::Node* o, bool isResetParent) {

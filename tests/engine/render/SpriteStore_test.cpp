@@ -68,10 +68,9 @@ TEST_F(RenderSprite, BadSpritesLogOnceAndGiveNothing) {
 TEST_F(RenderSprite, SizesOnlyReadsTheHeaderAndKeepsNoPixels) {
     SetContentRoot("");
     SpriteStore sizes;
-    sizes.decodePixels = false;
     for (const char* p : {"Atlas/UI/coin_02", "Atlas/Common/btn_green", "Atlas/Common/white"}) {
         const SpriteImage* decoded = store.Load(p);
-        const SpriteImage* header = sizes.Load(p);
+        const SpriteImage* header = sizes.Sized(p);
         ASSERT_TRUE(decoded && header) << p;
         EXPECT_EQ(header->width, decoded->width) << p;
         EXPECT_EQ(header->height, decoded->height) << p;
@@ -85,7 +84,7 @@ TEST_F(RenderSprite, SizesOnlyReadsTheHeaderAndKeepsNoPixels) {
     Write("Atlas/Pack/zero.png", zero);
     for (const char* p :
          {"Atlas/Pack/text", "Atlas/Pack/short", "Atlas/Pack/zero", "Atlas/Pack/none"})
-        EXPECT_EQ(sizes.Load(p), nullptr) << p;
+        EXPECT_EQ(sizes.Sized(p), nullptr) << p;
     EXPECT_EQ(log->entries.size(), 4u);
 }
 
